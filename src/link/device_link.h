@@ -1,0 +1,102 @@
+// The link with the switchers: one UDP socket, opened for each exchange and
+// closed after it, the device table of the last search and the state record
+// of the selected switcher. The main window holds it as its shared state.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+
+#include "command_catalogue.h"
+#include "device_record.h"
+#include "frame.h"
+#include "link_windows.h"
+#include "net/system.h"
+#include "switcher_state.h"
+
+namespace devlink {
+
+inline constexpr std::uint16_t kSwitcherPort = 7000;
+inline constexpr std::uint32_t kBroadcastAddress = 0xFFFFFFFF;
+inline constexpr std::uint32_t kAckWaitMs = 500;
+inline constexpr std::uint32_t kStateReadWaitMs = 300;
+inline constexpr std::uint32_t kSearchWaitMs = 2000;
+inline constexpr std::uint32_t kSendPauseMs = 10;
+inline constexpr std::uint32_t kSearchAnswerPauseMs = 50;
+inline constexpr std::size_t kAckBufferSize = 128;
+inline constexpr std::size_t kSearchBufferSize = 128;
+inline constexpr std::size_t kStateBufferSize = 1024;
+inline constexpr std::size_t kStateRecordOffset = 33;
+inline constexpr std::size_t kStateReplyMinLength = kStateRecordOffset + kSwitcherStateSize;
+
+// The switcher's answer to an acknowledged command.
+struct Acknowledgement {
+    std::uint8_t code = 0;
+    std::uint8_t status = 0;  // 0 = carried out
+    std::uint8_t value_low = 0;
+    std::uint8_t value_high = 0;
+    bool succeeded() const { return status == 0; }
+};
+
+// The link's state, plain data.
+struct LinkState {
+    net::SocketHandle m_udpSockfd = net::kNoSocket;
+    net::Endpoint m_peer_addr;
+    std::int8_t m_device_index = -1;
+    DeviceTable m_device_table{};
+    std::uint8_t m_device_count = 0;
+    SwitcherAllData m_switcher_all_data;
+    std::uint16_t XPOS = 0;
+    std::uint16_t YPOS = 0;
+};
+
+class DeviceLink : public LinkState {
+  public:
+    DeviceLink(net::System& system, LinkWindows& windows) : system_(system), windows_(windows) {}
+
+    bool StartNetwork();
+    bool OpenSearchSocket();
+    bool OpenDeviceSocket();
+    void CloseLinkSocket();
+
+    // Send-only exchange: open, send once, pause 10 ms, close. before_close
+    // runs after the pause with the send's result (bytes sent or -1).
+    // Returns the send's result.
+    int SendCommand(const Frame& frame, const std::function<void(int)>& before_close = {});
+    int SendCommand(std::uint8_t code, std::span<const std::uint8_t> payload = {});
+    int SendCommand(std::uint8_t code, std::uint8_t argument);
+
+    // Acknowledged exchange: waits up to 500 ms for the device's answer and
+    // stores what the command's acknowledgement carries.
+    std::optional<Acknowledgement> SendAckedCommand(std::uint8_t code,
+                                                    std::span<const std::uint8_t> payload);
+    std::optional<Acknowledgement> SendAckedCommand(std::uint8_t code, std::uint8_t argument);
+    std::optional<Acknowledgement> SendAckedPosition(std::uint8_t code, std::uint16_t position);
+
+    void SearchDevices();
+
+    // The selected device's record; an all-zero record when none is selected.
+    const DeviceRecord& SelectedDevice() const;
+
+    // Whole-state read; true when a reply was taken.
+    bool ReadState();
+
+    net::System& system() { return system_; }
+
+  private:
+    std::optional<Acknowledgement> AwaitAcknowledgement(std::uint8_t code, std::uint32_t start,
+                                                        const Frame& frame);
+    void RecordSearchAnswer(std::span<const std::uint8_t> answer, int& entries);
+    bool Elapsed(std::uint32_t start, std::uint32_t deadline_ms);
+    std::uint32_t Remaining(std::uint32_t start, std::uint32_t deadline_ms);
+
+    net::System& system_;
+    LinkWindows& windows_;
+};
+
+// The state read as the panel calls it: false, and nothing sent, when there
+// is no main window.
+bool ReadSwitcherState(DeviceLink* hub);
+
+}  // namespace devlink
