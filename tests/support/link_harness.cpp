@@ -9,9 +9,12 @@
 namespace testing_support {
 
 TraceCapture::TraceCapture()
-    : previous_(devlink::SetTraceSink([this](std::string_view line) { lines_.emplace_back(line); })) {}
+    : previous_(
+          devlink::SetTraceSink([this](std::string_view line) { lines_.emplace_back(line); })) {}
 
-TraceCapture::~TraceCapture() { devlink::SetTraceSink(std::move(previous_)); }
+TraceCapture::~TraceCapture() {
+    devlink::SetTraceSink(std::move(previous_));
+}
 
 int TraceCapture::Count(const std::string& line) const {
     return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));

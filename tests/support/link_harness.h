@@ -13,13 +13,15 @@
 namespace testing_support {
 
 class RecordingWindows : public devlink::LinkWindows {
-public:
+  public:
     struct Box {
         std::string text;
         std::string caption;  // empty for the application's own box
     };
 
-    void ShowAppMessage(std::string_view text) override { boxes.push_back({std::string(text), {}}); }
+    void ShowAppMessage(std::string_view text) override {
+        boxes.push_back({std::string(text), {}});
+    }
     void ShowErrorMessage(std::string_view text, std::string_view caption) override {
         boxes.push_back({std::string(text), std::string(caption)});
     }
@@ -39,7 +41,7 @@ public:
 
 // Collects trace lines while it lives.
 class TraceCapture {
-public:
+  public:
     TraceCapture();
     ~TraceCapture();
     TraceCapture(const TraceCapture&) = delete;
@@ -49,13 +51,13 @@ public:
     int Count(const std::string& line) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<std::string> lines_;
     devlink::TraceSink previous_;
 };
 
-inline constexpr net::Endpoint kDeviceA{0x0A4D000B, 7000};  // 10.77.0.11
-inline constexpr net::Endpoint kDeviceB{0x0A4D000C, 7000};  // 10.77.0.12
+inline constexpr net::Endpoint kDeviceA{0x0A4D000B, 7000};   // 10.77.0.11
+inline constexpr net::Endpoint kDeviceB{0x0A4D000C, 7000};   // 10.77.0.12
 inline constexpr net::Endpoint kStranger{0x0A4D0063, 7000};  // 10.77.0.99
 
 struct LinkHarness {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "link/device_record.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -12,9 +12,8 @@ TEST(IsPanelDevice, AcceptsByTypeAndVariant) {
     };
     const Case cases[] = {
         {0x81, 0x21, false},  // the search request's own type
-        {0xA5, 0x21, true},  {0xA5, 0x22, true},  {0xA5, 0x20, false},
-        {0xA5, 0x23, false}, {0x42, 0x00, true},  {0x42, 0xFF, true},
-        {0x00, 0x00, true},
+        {0xA5, 0x21, true},  {0xA5, 0x22, true}, {0xA5, 0x20, false}, {0xA5, 0x23, false},
+        {0x42, 0x00, true},  {0x42, 0xFF, true}, {0x00, 0x00, true},
     };
     for (const Case& c : cases) {
         devlink::DeviceRecord record;

@@ -1,9 +1,10 @@
 // The broadcast search: what it sends, which answers it records, and the
 // device list it leaves behind.
+#include "link/discovery.h"
+
 #include <gtest/gtest.h>
 
 #include "hex.h"
-#include "link/discovery.h"
 #include "link_harness.h"
 
 namespace {
@@ -14,7 +15,9 @@ using testing_support::kDeviceB;
 using testing_support::LinkHarness;
 using testing_support::SearchAnswer;
 
-std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 TEST(SearchAnswerNameLengths, FindsEveryDashAnyDashPattern) {
     struct Case {
@@ -82,11 +85,11 @@ TEST(SearchDevices, RecordsAndListsEveryAnsweringDevice) {
     EXPECT_EQ(h.link.m_peer_addr, kDeviceB);  // the last sender
     EXPECT_EQ(h.link.m_udpSockfd, net::kNoSocket);
     EXPECT_EQ(h.system.open_socket_count(), 0u);
-    EXPECT_EQ(h.trace.lines(), (std::vector<std::string>{
-                                   "create socket success \n", "recvBuf[4] = 42 \n ",
-                                   "nameLength = 5  \n", "recvBuf[4] = a5 \n ",
-                                   "nameLength = 6  \n", "time over \n", "m_device_index = 0 \n",
-                                   "search  over \n"}));
+    EXPECT_EQ(
+        h.trace.lines(),
+        (std::vector<std::string>{"create socket success \n", "recvBuf[4] = 42 \n ",
+                                  "nameLength = 5  \n", "recvBuf[4] = a5 \n ", "nameLength = 6  \n",
+                                  "time over \n", "m_device_index = 0 \n", "search  over \n"}));
 }
 
 TEST(SearchDevices, WithoutAnswersListsNoDeviceFound) {
@@ -132,8 +135,7 @@ TEST(SearchDevices, PausesFiftyMillisecondsAfterEachDatagram) {
     h.system.DeliverIn(1920, kDeviceA, SearchAnswer("B", 1, 1, 0));
     h.system.DeliverIn(1920, kDeviceA, SearchAnswer("C", 1, 1, 0));
     h.link.SearchDevices();
-    EXPECT_EQ(h.windows.entries,
-              (std::vector<std::string>{"A_10.77.0.11", "B_10.77.0.11"}));
+    EXPECT_EQ(h.windows.entries, (std::vector<std::string>{"A_10.77.0.11", "B_10.77.0.11"}));
 }
 
 TEST(SearchDevices, RepeatedAnswersAndPatternsAreListedEachTime) {

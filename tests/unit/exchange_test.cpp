@@ -57,11 +57,11 @@ TEST(SendCommand, SendsOnceToTheDevicePausesAndCloses) {
     LinkHarness h;
     h.SelectDevice(0, kDeviceA);
     int seen_before_close = 0;
-    const int sent = h.link.SendCommand(devlink::BuildRequest(h.link.SelectedDevice(), devlink::CMD_CUT),
-                                        [&](int result) {
-                                            seen_before_close = result;
-                                            EXPECT_NE(h.link.m_udpSockfd, net::kNoSocket);
-                                        });
+    const int sent = h.link.SendCommand(
+        devlink::BuildRequest(h.link.SelectedDevice(), devlink::CMD_CUT), [&](int result) {
+            seen_before_close = result;
+            EXPECT_NE(h.link.m_udpSockfd, net::kNoSocket);
+        });
     EXPECT_EQ(sent, 20);
     EXPECT_EQ(seen_before_close, 20);
     ASSERT_EQ(h.system.sent().size(), 1u);
@@ -109,21 +109,41 @@ TEST(SendAckedCommand, WaitsForTheDevicesAnswerWithTheAwaitedCode) {
     };
     const AckCase cases[] = {
         {"prompt answer", {{3, kDeviceA, ack(0, 5)}}, true, 5, {"send ok \n", "5 \n"}},
-        {"failed status still stores", {{3, kDeviceA, ack(1, 6)}}, true, 6,
+        {"failed status still stores",
+         {{3, kDeviceA, ack(1, 6)}},
+         true,
+         6,
          {"send error \n", "6 \n"}},
         {"silence", {}, false, 2, {"wait time over \n"}},
-        {"answer exactly at the deadline", {{500, kDeviceA, ack(0, 7)}}, true, 7,
+        {"answer exactly at the deadline",
+         {{500, kDeviceA, ack(0, 7)}},
+         true,
+         7,
          {"send ok \n", "7 \n"}},
-        {"answer just after the deadline", {{501, kDeviceA, ack(0, 7)}}, false, 2,
+        {"answer just after the deadline",
+         {{501, kDeviceA, ack(0, 7)}},
+         false,
+         2,
          {"wait time over \n"}},
         {"other code first",
          {{2, kDeviceA, AckDatagram(devlink::CMD_PIP_SIZE, 0, 1)}, {4, kDeviceA, ack(0, 3)}},
-         true, 3, {"the cmd is not right \n", "send ok \n", "3 \n"}},
+         true,
+         3,
+         {"the cmd is not right \n", "send ok \n", "3 \n"}},
         {"right code from another host first",
-         {{2, kStranger, ack(0, 7)}, {4, kDeviceA, ack(0, 4)}}, true, 4, {"send ok \n", "4 \n"}},
-        {"datagram too large for the buffer", {{2, kDeviceA, std::vector<std::uint8_t>(129, 0x9F)}},
-         false, 2, {"wait time over \n"}},
-        {"empty datagram", {{2, kDeviceA, {}}, {3, kDeviceA, ack(0, 6)}}, true, 6,
+         {{2, kStranger, ack(0, 7)}, {4, kDeviceA, ack(0, 4)}},
+         true,
+         4,
+         {"send ok \n", "4 \n"}},
+        {"datagram too large for the buffer",
+         {{2, kDeviceA, std::vector<std::uint8_t>(129, 0x9F)}},
+         false,
+         2,
+         {"wait time over \n"}},
+        {"empty datagram",
+         {{2, kDeviceA, {}}, {3, kDeviceA, ack(0, 6)}},
+         true,
+         6,
          {"send ok \n", "6 \n"}},
     };
     for (const AckCase& c : cases) {

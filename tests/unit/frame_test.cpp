@@ -1,12 +1,13 @@
 // Requests byte for byte, against golden frames worked out by hand from the
 // frame rules (device type 0x42, id 0x07).
+#include "link/frame.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "hex.h"
 #include "link/command_catalogue.h"
-#include "link/frame.h"
 
 namespace {
 
@@ -39,14 +40,18 @@ const GoldenRequest kGoldenRequests[] = {
      "A5 6C 15 00 42 07 01 00 00 00 00 00 00 00 00 00 9E 03 11 02 AE"},
     {devlink::CMD_PIP_BOR_WIDTH, "07",
      "A5 6C 15 00 42 07 01 00 00 00 00 00 00 00 00 00 9F 07 16 02 AE"},
-    {devlink::CMD_PIP_X, "A0 05", "A5 6C 16 00 42 07 01 00 00 00 00 00 00 00 00 00 A0 A0 05 B6 02 AE"},
-    {devlink::CMD_PIP_Y, "2A 03", "A5 6C 16 00 42 07 01 00 00 00 00 00 00 00 00 00 A1 2A 03 3F 02 AE"},
+    {devlink::CMD_PIP_X, "A0 05",
+     "A5 6C 16 00 42 07 01 00 00 00 00 00 00 00 00 00 A0 A0 05 B6 02 AE"},
+    {devlink::CMD_PIP_Y, "2A 03",
+     "A5 6C 16 00 42 07 01 00 00 00 00 00 00 00 00 00 A1 2A 03 3F 02 AE"},
     {devlink::CMD_PIP_SIZE, "02", "A5 6C 15 00 42 07 01 00 00 00 00 00 00 00 00 00 A2 02 14 02 AE"},
     {devlink::CMD_OUTPUT_RESO, "01",
      "A5 6C 15 00 42 07 01 00 00 00 00 00 00 00 00 00 A3 01 14 02 AE"},
     {devlink::CMD_RATE, "02", "A5 6C 15 00 42 07 01 00 00 00 00 00 00 00 00 00 B1 02 23 02 AE"},
-    {devlink::CMD_AUDIO_CH1, "00", "A5 6C 15 00 42 07 01 00 00 00 00 00 00 00 00 00 B9 00 29 02 AE"},
-    {devlink::CMD_AUDIO_CH2, "07", "A5 6C 15 00 42 07 01 00 00 00 00 00 00 00 00 00 BA 07 31 02 AE"},
+    {devlink::CMD_AUDIO_CH1, "00",
+     "A5 6C 15 00 42 07 01 00 00 00 00 00 00 00 00 00 B9 00 29 02 AE"},
+    {devlink::CMD_AUDIO_CH2, "07",
+     "A5 6C 15 00 42 07 01 00 00 00 00 00 00 00 00 00 BA 07 31 02 AE"},
     {devlink::CMD_AUDIO_MIX, "", "A5 6C 14 00 42 07 01 00 00 00 00 00 00 00 00 00 CB 3A 02 AE"},
     {devlink::CMD_AUDIO_AFV, "", "A5 6C 14 00 42 07 01 00 00 00 00 00 00 00 00 00 CC 3B 02 AE"},
     {devlink::CMD_STILL, "", "A5 6C 14 00 42 07 01 00 00 00 00 00 00 00 00 00 CD 3C 02 AE"},
@@ -93,7 +98,8 @@ TEST(Frame, CutChecksumFollowsTheDeviceBytes) {
 }
 
 TEST(Frame, PositionIsSentLowByteFirst) {
-    const devlink::Frame frame = devlink::BuildPositionRequest(Device(0, 0), devlink::CMD_PIP_X, 1440);
+    const devlink::Frame frame =
+        devlink::BuildPositionRequest(Device(0, 0), devlink::CMD_PIP_X, 1440);
     ASSERT_EQ(frame.size, 22u);
     EXPECT_EQ(frame.bytes[17], 0xA0);
     EXPECT_EQ(frame.bytes[18], 0x05);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "net/ipv4_text.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

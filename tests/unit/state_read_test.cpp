@@ -66,7 +66,9 @@ const std::vector<std::string> kSampleFieldLines = {
     "m_p_glo_main_set_or_get_dlg->m_switcher_all_data.RtdSource = 3 \n",
 };
 
-const std::string kNotRight = "the cmd is not right\xEF\xBC\x8C" "continue \n";
+const std::string kNotRight =
+    "the cmd is not right\xEF\xBC\x8C"
+    "continue \n";
 
 TEST(ReadSwitcherState, TakesTheReplyAndLogsEveryField) {
     LinkHarness h;
