@@ -1,0 +1,42 @@
+// The simulator's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device_codec.h"
+#include "fault_plan.h"
+#include "link/switcher_state.h"
+#include "switcher_model.h"
+
+namespace sim {
+
+struct DeviceConfig {
+    std::string name;
+    // Unset: the device answers on whatever local address it is reached at.
+    std::optional<std::uint32_t> address;
+    Identity identity;
+};
+
+struct SimOptions {
+    std::vector<DeviceConfig> devices;
+    devlink::SwitcherAllData initial_state = DefaultSwitcherState();
+    AutoDurations auto_durations = kDefaultAutoDurations;
+    Faults faults;
+    std::string log_path;  // empty: standard output
+    bool help = false;
+};
+
+struct ParsedOptions {
+    std::optional<SimOptions> options;  // unset on error
+    std::string error;
+    std::vector<std::string> warnings;
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string_view>& args);
+std::string HelpText();
+
+}  // namespace sim
