@@ -1,0 +1,22 @@
+// Carries out a checked command line against the switchers on the network.
+#pragma once
+
+#include <ostream>
+
+#include "invocation.h"
+#include "net/system.h"
+
+namespace cli {
+
+enum ExitCode {
+    kDone = 0,
+    kNoSuchDevice = 1,
+    kBadArguments = 2,
+    kNoAnswer = 3,
+    kDeviceFailed = 4,
+    kNetworkFailed = 5,
+};
+
+int Run(const Invocation& invocation, net::System& system, std::ostream& out, std::ostream& err);
+
+}  // namespace cli
