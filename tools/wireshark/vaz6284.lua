@@ -169,7 +169,8 @@ local state_fields = {
     { "PIP_Bor_Width" }, { "PIP_Size", pip_sizes },
     { "PIP_Rect_X_H", nil, base.HEX }, { "PIP_Rect_X_L", nil, base.HEX },
     { "PIP_Rect_Y_H", nil, base.HEX }, { "PIP_Rect_Y_L", nil, base.HEX },
-    { "StillState", on_off }, { "Rate", rates }, { "outputReso", output_formats }, { "RtdSource" },
+    { "StillState", on_off }, { "Rate", rates }, { "outputReso", output_formats, base.HEX },
+    { "RtdSource" },
 }
 local state_protofields = {}
 for i, field in ipairs(state_fields) do
@@ -300,7 +301,7 @@ local function dissect_search_answer(tree, tvb, n)
         if tvb(p, 1):uint() == NAME_DASH and tvb(p + 2, 1):uint() == NAME_DASH then
             local range = tvb(NAME_OFFSET, p - NAME_OFFSET)
             local name = range:string(ENC_ISO_8859_1)
-            tree:add(f.device_name, range, name)
+            tree:add_packet_field(f.device_name, range, ENC_ISO_8859_1)
             names[#names + 1] = name
         end
     end
