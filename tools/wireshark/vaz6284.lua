@@ -323,7 +323,7 @@ local function dissect_acknowledgement(tree, tvb, code, n)
 end
 
 local function dissect_state_reply(tree, tvb)
-    local record = tree:add(vaz, tvb(STATE_RECORD_OFFSET, #state_fields), "Switcher state")
+    local record = tree:add(tvb(STATE_RECORD_OFFSET, #state_fields), "Switcher state")
     for i, field in ipairs(state_fields) do
         record:add(state_protofields[i], tvb(STATE_RECORD_OFFSET + i - 1, 1))
     end
