@@ -245,9 +245,9 @@ Signals:
 
 Log (one line each, flushed): time, then RX (every datagram received, hex),
 IGNORE (malformed, with the reason), DROP, NOTE (request that changed nothing),
-STATE (one changed field), ADDRESS, ADVANCE, TX (every datagram sent, hex; TXFAIL
-when the system refused it),
-START (each device, with its whole state) and READY (listening).
+STATE (one changed field), ADDRESS, ADVANCE, TX (every datagram sent, hex),
+TXFAIL (a send the system refused), STOP, START (each device, with its whole
+state) and READY (listening).
 )";
 }
 

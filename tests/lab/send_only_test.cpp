@@ -46,6 +46,7 @@ TEST_F(LabSendOnly, EveryCommandChangesItsDeviceOnly) {
         {"VOL2 100", devlink::CMD_AUDIO_VOL2, {100}, [](auto& s) { s.AudioVol2 = 100; }},
         {"AFV", devlink::CMD_AUDIO_AFV, {}, [](auto& s) { s.AudioType = 0; }},
         {"F2 changes nothing", devlink::CMD_F2, {}, [](auto&) {}},
+        {"F3 changes nothing", devlink::CMD_F3, {}, [](auto&) {}},
         {"source 7 is refused", devlink::CMD_PGM, {7}, [](auto&) {}},
     };
     for (const SendOnlyCase& c : cases) {
