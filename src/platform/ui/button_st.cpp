@@ -1,0 +1,101 @@
+#include "button_st.h"
+
+#include <QAbstractButton>
+#include <QBitmap>
+#include <QEvent>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include "dialog.h"
+
+void CButtonST::SetBitmaps(const ResourceBitmap& bitmap, QColor transparent) {
+    m_bitmapId = bitmap.IsNull() ? 0 : bitmap.id;
+    if (bitmap.IsNull()) {
+        m_image = QPixmap();
+    } else {
+        m_image = QPixmap::fromImage(bitmap.image);
+        m_image.setMask(QBitmap::fromImage(
+            bitmap.image.createMaskFromColor(transparent.rgb(), Qt::MaskInColor)));
+    }
+    Repaint(true);
+}
+
+void CButtonST::SetBitmaps(int bitmapId, QColor transparent) {
+    SetBitmaps(LoadResourceBitmap(bitmapId), transparent);
+}
+
+void CButtonST::DrawTransparent(bool repaint) {
+    m_transparent = true;
+    m_background = QPixmap();
+    Repaint(repaint);
+}
+
+void CButtonST::DrawBorder(bool enable, bool repaint) {
+    m_border = enable;
+    Repaint(repaint);
+}
+
+void CButtonST::SetFlat(bool flat, bool repaint) {
+    m_flat = flat;
+    Repaint(repaint);
+}
+
+void CButtonST::Repaint(bool repaint) {
+    if (repaint) Invalidate();
+}
+
+// A new control has a new parent: its background is taken again.
+void CButtonST::OnAttached() {
+    m_background = QPixmap();
+}
+
+bool CButtonST::OnControlEvent(QEvent* event) {
+    if (event->type() != QEvent::Paint) return false;
+    Paint();
+    return true;
+}
+
+void CButtonST::Paint() {
+    auto* button = qobject_cast<QAbstractButton*>(GetSafeHwnd());
+    if (!button) return;
+    QPainter painter(button);
+    const QRect rect = button->rect();
+    if (m_transparent) {
+        if (m_background.isNull()) m_background = BackgroundUnder(button);
+        painter.drawPixmap(0, 0, m_background);
+    } else {
+        DrawFace(painter, rect);
+    }
+    const bool pressed = button->isDown();
+    if (!m_flat) {
+        const QPalette& pal = button->palette();
+        painter.setPen(pressed ? pal.color(QPalette::Dark) : pal.color(QPalette::Light));
+        painter.drawLine(rect.topLeft(), rect.topRight());
+        painter.drawLine(rect.topLeft(), rect.bottomLeft());
+        painter.setPen(pressed ? pal.color(QPalette::Light) : pal.color(QPalette::Dark));
+        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter.drawLine(rect.topRight(), rect.bottomRight());
+    }
+    if (!m_image.isNull()) {
+        const int shift = pressed ? 1 : 0;
+        const int y = (rect.height() - m_image.height()) / 2;
+        painter.drawPixmap(kImageLeft + shift, y + shift, m_image);
+    }
+    if (m_border && (pressed || button->underMouse())) {
+        painter.setPen(button->palette().color(QPalette::Shadow));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    }
+}
+
+void CButtonST::DrawFace(QPainter& painter, const QRect& rect) {
+    painter.fillRect(rect, GetSafeHwnd()->palette().button());
+}
+
+void CShadeButtonST::DrawFace(QPainter& painter, const QRect& rect) {
+    const QColor face = GetSafeHwnd()->palette().color(QPalette::Button);
+    QLinearGradient shade(rect.topLeft(), rect.bottomLeft());
+    shade.setColorAt(0.0, face.lighter(125));
+    shade.setColorAt(1.0, face.darker(125));
+    painter.fillRect(rect, shade);
+}

@@ -1,0 +1,70 @@
+// Skin colours on a settings page: light blue on dark grey for static, edit
+// and list controls; buttons keep their own look. The panel background is
+// stretched without blending.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSet>
+
+#include "background_painter.h"
+#include "resource.h"
+#include "resources.h"
+#include "settings_page.h"
+
+namespace {
+
+const QColor kText(60, 180, 255);
+const QColor kGrey(58, 58, 58);
+
+TEST(SkinColors, PipPageControlsTakeTheSkinColoursByKind) {
+    CSettingsPage page(IDD_PAGE_PIP);
+    ASSERT_TRUE(page.Create(nullptr));
+    auto* combo = page.GetDlgItemAs<QComboBox>(IDC_COMBO_PIP_SIZE);
+    struct Case {
+        const char* name;
+        QWidget* control;
+        QPalette::ColorRole textRole;
+        QPalette::ColorRole backRole;
+        bool skinned;
+    };
+    const Case cases[] = {
+        {"label", page.GetDlgItem(IDC_STATIC_PIP_TITLE), QPalette::WindowText, QPalette::Window,
+         true},
+        {"read-only edit", page.GetDlgItem(IDC_EDIT_PIP_X), QPalette::Text, QPalette::Base, true},
+        {"combo field", combo, QPalette::Text, QPalette::Base, true},
+        {"combo list", combo->view(), QPalette::Text, QPalette::Base, true},
+        {"trackbar", page.GetDlgItem(IDC_SLIDER_PIP_X), QPalette::WindowText, QPalette::Window,
+         true},
+        {"button", page.GetDlgItem(IDC_BTN_PIP_SET), QPalette::ButtonText, QPalette::Button, false},
+    };
+    for (const Case& c : cases) {
+        const QPalette pal = c.control->palette();
+        EXPECT_EQ(pal.color(c.textRole) == kText, c.skinned) << c.name;
+        EXPECT_EQ(pal.color(c.backRole) == kGrey, c.skinned) << c.name;
+    }
+    EXPECT_TRUE(page.GetDlgItem(IDC_STATIC_PIP_TITLE)->autoFillBackground());
+}
+
+TEST(SkinBackground, PanelBitmapShrinksWithoutBlending) {
+    const QImage source = LoadResourceBitmap(IDB_PANEL_BACKGROUND).image;
+    QImage target(1250, 580, QImage::Format_RGB32);
+    target.fill(Qt::magenta);
+    QPainter painter(&target);
+    EXPECT_TRUE(vaz::skin::PaintBackground(painter, target.rect(), IDB_PANEL_BACKGROUND));
+    painter.end();
+    QSet<QRgb> sourceColours;
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) sourceColours.insert(source.pixel(x, y));
+    }
+    int foreign = 0;
+    for (int y = 0; y < target.height(); ++y) {
+        for (int x = 0; x < target.width(); ++x)
+            foreign += !sourceColours.contains(target.pixel(x, y));
+    }
+    EXPECT_EQ(foreign, 0) << "blended or unpainted pixels";
+}
+
+}  // namespace
