@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# vaz-ctl against two simulated switchers in the lab: the search table and
+# JSON, a state read, send-only and acknowledged commands changing the
+# simulator's state, device choice by name and address, exit codes.
+# Without the lab's rights it exits 77 (skipped). CTest sets VAZ_SIM and VAZ_CTL.
+set -uo pipefail
+readonly kSkipped=77
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+if [ "${1:-}" != session ]; then
+  [ -x "${VAZ_SIM:-}" ] && [ -x "${VAZ_CTL:-}" ] || { echo "SKIPPED: simulator or vaz-ctl not built"; exit $kSkipped; }
+  "$root/scripts/lab" run --devices 2 --sim "--auto-ms 100,200,300" -- "$0" session
+  status=$?
+  [ $status -eq $kSkipped ] && echo "SKIPPED: the lab needs root (network namespaces)"
+  exit $status
+fi
+
+# Inside the lab, on the panel side.
+failures=0
+ctl() { "$VAZ_CTL" "$@"; }
+check() {  # check DESCRIPTION EXPECTED ACTUAL
+  if [ "$2" == "$3" ]; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: expected [$2], got [$3]"
+    failures=$((failures + 1))
+  fi
+}
+field() {  # field DEVICE NAME: the raw value of a state field
+  ctl --device "$1" state | awk -v name="$2" '$1 == name { print $2 }'
+}
+read -r -a ips <<<"$VAZ_DEVICE_IPS"
+read -r -a names <<<"$VAZ_DEVICE_NAMES"
+
+table=$(ctl search)
+check "search lists two devices" 3 "$(printf '%s\n' "$table" | wc -l)"
+check "second row names the second device" "1 ${names[1]} ${ips[1]}" \
+  "$(printf '%s\n' "$table" | awk 'NR == 3 { print $1, $2, $3 }')"
+json=$(ctl --json search)
+check "JSON carries both addresses" 2 "$(grep -o "\"address\": \"10.77.0.1[12]\"" <<<"$json" | wc -l)"
+
+ctl --device "${names[1]}" pgm bar >/dev/null
+check "pgm bar by name reaches the second device" 9 "$(field 1 pgmCh)"
+check "the first device keeps its program" 1 "$(field 0 pgmCh)"
+ctl --device "${ips[0]}" wipe d >/dev/null
+check "wipe by address sets the type" 4 "$(field 0 TransType)"
+check "wipe down is direction 6" 6 "$(field 0 WipeType)"
+ctl volume 1 35 >/dev/null
+check "volume 1" 35 "$(field 0 AudioVol1)"
+ctl cut >/dev/null
+check "cut swaps program and preview" "2 1" "$(field 0 pgmCh) $(field 0 pvwCh)"
+
+out=$(ctl format 1080i50)
+check "acknowledged format prints the switcher's answer" "CMD_OUTPUT_RESO: status 0 (done), value now 1" "$out"
+check "the format is in force" 1 "$(field 0 outputReso)"
+out=$(ctl pip-x 300)
+check "acknowledged position" "CMD_PIP_X: status 0 (done), value now 300" "$out"
+
+ctl --device 7 cut >/dev/null 2>&1
+check "unknown device index exits 1" 1 $?
+received_before=$(grep -c ' RX ' "$VAZ_SIM_LOG")
+ctl pgm 5 >/dev/null 2>&1
+check "bad source exits 2" 2 $?
+check "nothing at all is sent for bad arguments" "$received_before" "$(grep -c ' RX ' "$VAZ_SIM_LOG")"
+
+[ $failures -eq 0 ]
