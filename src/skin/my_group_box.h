@@ -34,7 +34,6 @@ class CMyGroupBox : public CStatic {
   public:
     // Takes the parent's pixels under the box, unless taken already.
     void CaptureBackground();
-    bool HasCapturedBackground() const { return !m_captured_bk.isNull(); }
 
   protected:
     void OnAttached() override;

@@ -18,8 +18,7 @@
 #include "resource.h"
 
 CDialog::CDialog(int templateId, QWidget* owner)
-    : m_templateId(templateId),
-      m_template(vaz::res::FindDialogTemplate(templateId)),
+    : m_template(vaz::res::FindDialogTemplate(templateId)),
       m_owner(owner),
       m_timers([this](int id) { OnTimer(id); }) {
     new vaz::ui::PreTranslateFilter(this);

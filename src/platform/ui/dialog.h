@@ -29,8 +29,6 @@ class CDialog : public QWidget {
     explicit CDialog(int templateId, QWidget* owner = nullptr);
     ~CDialog() override;
 
-    int GetTemplateId() const { return m_templateId; }
-
     // Modeless: a child of parent, or a pop-up owned by parent, as the
     // template says. Returns false when the template does not exist or the
     // window exists already.
@@ -100,7 +98,6 @@ class CDialog : public QWidget {
     void ConnectNotification(const MessageMapEntry& entry, int id, QWidget* control);
     void PressDefaultButton();
 
-    int m_templateId;
     const vaz::res::DialogTemplate* m_template;
     QWidget* m_owner;
     bool m_created = false;
