@@ -38,7 +38,7 @@ QRectF PaintKeyBody(QPainter& p, QSize size, const QColor& face, const QColor& b
     curve.setColorAt(1.0, face.darker(112));
     p.setBrush(curve);
     p.drawRoundedRect(top, 3, 3);
-    // Specular band along the top of the face.
+    // Highlight band along the top of the face.
     QColor shine(255, 255, 255, 46);
     p.setBrush(shine);
     p.drawRoundedRect(QRectF(top.left() + 2, top.top() + 1, top.width() - 4, top.height() * 0.28),
