@@ -1,14 +1,7 @@
 #include "placeholder_pages.h"
 
+#include "page_layout.h"
 #include "resource.h"
-
-namespace {
-// Where every settings page puts its group box.
-constexpr int kGroupX = 5;
-constexpr int kGroupY = 5;
-constexpr int kGroupWidth = 310;
-constexpr int kGroupHeight = 350;
-}  // namespace
 
 Class_switcher_init::Class_switcher_init() : CSettingsPage(IDD_PAGE_INIT) {}
 
@@ -19,7 +12,7 @@ void Class_switcher_init::DoDataExchange(CDataExchange* pDX) {
 
 bool Class_switcher_init::OnInitDialog() {
     CSettingsPage::OnInitDialog();
-    m_group.MoveWindow(kGroupX, kGroupY, kGroupWidth, kGroupHeight);
+    PlaceGroupBox(m_group);
     return true;
 }
 
@@ -32,6 +25,6 @@ void class_switcher_src::DoDataExchange(CDataExchange* pDX) {
 
 bool class_switcher_src::OnInitDialog() {
     CSettingsPage::OnInitDialog();
-    m_group.MoveWindow(kGroupX, kGroupY, kGroupWidth, kGroupHeight);
+    PlaceGroupBox(m_group);
     return true;
 }

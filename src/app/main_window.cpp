@@ -1,0 +1,155 @@
+// The main window: its set-up, painting, window keys and system menu.
+#include "main_window.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QShortcut>
+
+#include "background_painter.h"
+#include "dialog_ex.h"
+#include "panel.h"
+#include "resources.h"
+#include "vaz_version.h"
+
+CVA_ZERIDIVEDlg* m_p_glo_main_set_or_get_dlg = nullptr;
+
+namespace {
+
+constexpr unsigned kAboutCommand = 0x0010;
+const QColor kTransparent(0, 0, 0);
+
+}  // namespace
+
+CVA_ZERIDIVEDlg::CVA_ZERIDIVEDlg(net::System& system)
+    : CDialog(IDD_VA_ZERIDIVE_DIALOG), DeviceLink(system, *this) {
+    m_hIcon = LoadResourceIcon(IDI_MAINFRAME);
+}
+
+CVA_ZERIDIVEDlg::~CVA_ZERIDIVEDlg() {
+    delete m_p_mian_show_dlg;
+}
+
+CShadeButtonST& CVA_ZERIDIVEDlg::KeyButton(int controlId) {
+    return m_key_buttons[static_cast<std::size_t>(controlId - IDC_BTN_F1)];
+}
+
+void CVA_ZERIDIVEDlg::SetKeyImage(int controlId, int bitmapId) {
+    KeyButton(controlId).SetBitmaps(LoadResourceBitmap(bitmapId), kTransparent);
+}
+
+void CVA_ZERIDIVEDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_STATIC_PANEL_AREA, m_static_panel_area);
+    DDX_Control(pDX, IDC_BTN_MIN, m_btn_min);
+    DDX_Control(pDX, IDC_BTN_MAX, m_btn_max);
+    DDX_Control(pDX, IDC_BTN_CLOSE, m_btn_close);
+    DDX_Control(pDX, IDC_BTN_SET, m_btn_set);
+    DDX_Control(pDX, IDC_BTN_SCAN, m_btn_scan);
+    DDX_Control(pDX, IDC_COMBO_DEVICE, m_combo_device);
+}
+
+std::span<const MessageMapEntry> CVA_ZERIDIVEDlg::GetMessageMap() const {
+    using D = CVA_ZERIDIVEDlg;
+    static constexpr MessageMapEntry kMap[] = {
+        OnClicked<&D::OnBnClickedMin>(IDC_BTN_MIN),
+        OnClicked<&D::OnBnClickedMax>(IDC_BTN_MAX),
+        OnClicked<&D::OnBnClickedClose>(IDC_BTN_CLOSE),
+        OnClicked<&D::OnBnClickedScan>(IDC_BTN_SCAN),
+        OnSelChange<&D::OnSelchangeComboDevice>(IDC_COMBO_DEVICE),
+    };
+    return kMap;
+}
+
+void CVA_ZERIDIVEDlg::SetUpButton(CShadeButtonST& button, int x, int y, int width, int height,
+                                  int bitmapId) {
+    button.MoveWindow(x, y, width, height);
+    button.SetBitmaps(bitmapId, kTransparent);
+    button.DrawTransparent();
+    button.DrawBorder(false);
+}
+
+bool CVA_ZERIDIVEDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+
+    // No title bar here: the window menu's about entry is offered on the
+    // background's context menu and on Alt+Space.
+    if (!LoadResourceString(IDS_ABOUTBOX).isEmpty()) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+        QObject::connect(shortcut, &QShortcut::activated,
+                         [this] { ShowSystemMenu(mapToGlobal(QPoint(0, 0))); });
+    }
+    setWindowIcon(m_hIcon);
+    m_p_glo_main_set_or_get_dlg = this;
+    MoveWindow(0, 0, 1280, 720);
+    setWindowTitle("KT_6284");
+
+    m_static_panel_area.MoveWindow(20, 110, 1250, 580);
+    const QRect area = m_static_panel_area.GetSafeHwnd()->geometry();
+    m_rect_panel = {area.left(), area.top(), area.left() + area.width(),
+                    area.top() + area.height()};
+
+    SetUpButton(m_btn_min, 1150, 0, 47, 35, IDB_MINIMISE);
+    SetUpButton(m_btn_max, 1200, 0, 34, 35, IDB_MAXIMISE);
+    SetUpButton(m_btn_close, 1236, 0, 42, 35, IDB_CLOSE);
+    SetUpButton(m_btn_set, 2, 690, 25, 30, IDB_GEAR);
+    SetUpButton(m_btn_scan, 580, 55, 138, 50, IDB_SCANNING);
+    m_combo_device->setGeometry(90, 68, 480, 60);
+
+    m_udpSockfd = net::kNoSocket;
+    m_peer_addr = {};
+    m_device_index = -1;
+    m_device_table = {};
+    m_device_count = 0;
+    m_p_mian_show_dlg = nullptr;
+    m_p_setip_dlg = nullptr;
+
+    StartNetwork();
+    return true;
+}
+
+bool CVA_ZERIDIVEDlg::OnEraseBkgnd(QPainter& dc) {
+    return vaz::skin::PaintBackground(dc, rect(), IDB_MAIN_BACKGROUND);
+}
+
+void CVA_ZERIDIVEDlg::OnPaint(QPainter& dc) {
+    dc.setPen(Qt::black);
+    dc.drawText(QRect(1160, 690, 120, 30), Qt::AlignLeft | Qt::AlignTop,
+                QString("Ver ") + vaz::kVersion);
+}
+
+void CVA_ZERIDIVEDlg::OnLButtonDown(const QPoint& point) {
+    StartWindowDrag(mapToGlobal(point));
+}
+
+void CVA_ZERIDIVEDlg::contextMenuEvent(QContextMenuEvent* event) {
+    ShowSystemMenu(event->globalPos());
+}
+
+void CVA_ZERIDIVEDlg::ShowSystemMenu(const QPoint& globalPos) {
+    const QString about = LoadResourceString(IDS_ABOUTBOX);
+    if (about.isEmpty()) return;
+    QMenu menu(this);
+    menu.addAction("Minimize", [this] { showMinimized(); });
+    menu.addAction("Close", [this] { OnBnClickedClose(); });
+    menu.addSeparator();
+    menu.addAction(about, [this] { OnSysCommand(kAboutCommand); });
+    menu.exec(globalPos);
+}
+
+void CVA_ZERIDIVEDlg::OnSysCommand(unsigned id) {
+    if ((id & 0xFFF0) != kAboutCommand) return;
+    CDialogEx about(IDD_ABOUTBOX, this);
+    about.DoModal();
+}
+
+void CVA_ZERIDIVEDlg::OnBnClickedMin() {
+    showMinimized();
+}
+
+// The maximise key is there for the look of the window; it does nothing.
+void CVA_ZERIDIVEDlg::OnBnClickedMax() {}
+
+void CVA_ZERIDIVEDlg::OnBnClickedClose() {
+    OnOK();
+}
