@@ -47,7 +47,7 @@ class CButtonST : public CBoundControl {
     QPixmap m_background;  // the parent's pixels under the button, once taken
     bool m_transparent = false;
     bool m_border = true;
-    bool m_flat = false;
+    bool m_flat = true;  // raised edges only when asked for: they would frame a transparent key
 };
 
 // The kit's button with a shaded face; the program's keys are all drawn
