@@ -56,6 +56,7 @@ std::span<const MessageMapEntry> CVA_ZERIDIVEDlg::GetMessageMap() const {
         OnClicked<&D::OnBnClickedMax>(IDC_BTN_MAX),
         OnClicked<&D::OnBnClickedClose>(IDC_BTN_CLOSE),
         OnClicked<&D::OnBnClickedScan>(IDC_BTN_SCAN),
+        OnClicked<&D::OnBnClickedSet>(IDC_BTN_SET),
         OnSelChange<&D::OnSelchangeComboDevice>(IDC_COMBO_DEVICE),
     };
     return kMap;

@@ -75,6 +75,7 @@ class CVA_ZERIDIVEDlg : public CDialog, public devlink::DeviceLink, public devli
     void OnBnClickedMax();
     void OnBnClickedClose();
     void OnBnClickedScan();
+    void OnBnClickedSet();
     void OnSelchangeComboDevice();
 
     // What the link asks of the windows.

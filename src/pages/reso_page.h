@@ -1,5 +1,9 @@
-// The output resolution page of the panel's page area.
+// The output resolution page of the panel's page area: one list of the seven
+// output formats; a choice waits for the switcher's acknowledgement, which
+// stores the format the switcher reports.
 #pragma once
+
+#include <QComboBox>
 
 #include "my_group_box.h"
 #include "settings_page.h"
@@ -11,7 +15,11 @@ class Class_switcher_reso : public CSettingsPage {
   protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    std::span<const MessageMapEntry> GetMessageMap() const override;
 
   private:
+    void OnSelchangeReso();
+
     CMyGroupBox m_group;
+    QComboBox* m_combo_reso = nullptr;
 };

@@ -1,0 +1,67 @@
+#include "setip_page.h"
+
+#include "message_box.h"
+#include "page_hub.h"
+#include "resource.h"
+
+namespace {
+
+constexpr unsigned kLanguageUsEnglish = 0x0409;
+
+std::uint8_t AddressByte(std::uint32_t ip, int shift) {
+    return static_cast<std::uint8_t>((ip >> shift) & 0xFF);
+}
+
+}  // namespace
+
+class_switcher_setip::class_switcher_setip() : CSettingsPage(IDD_PAGE_SETIP) {}
+
+void class_switcher_setip::DoDataExchange(CDataExchange* pDX) {
+    CSettingsPage::DoDataExchange(pDX);
+    // Our own widget class without Qt's meta-object, so not by qobject_cast.
+    m_ip_address = dynamic_cast<CIPAddressCtrl*>(pDX->m_pDlgWnd->GetDlgItem(IDC_IPADDRESS_DEVICE));
+    DDX_Control(pDX, IDC_BTN_CHANGE, m_btn_change);
+}
+
+std::span<const MessageMapEntry> class_switcher_setip::GetMessageMap() const {
+    static constexpr MessageMapEntry kMap[] = {
+        OnClicked<&class_switcher_setip::OnBnClickedChange>(IDC_BTN_CHANGE),
+    };
+    return kMap;
+}
+
+bool class_switcher_setip::OnInitDialog() {
+    CSettingsPage::OnInitDialog();
+    // The address the link last sent to or heard from; 0.0.0.0 before any
+    // traffic. Not refreshed later: the window lives on, with what was typed.
+    if (CVA_ZERIDIVEDlg* hub = PageHubOrTrace()) {
+        const std::uint32_t ip = hub->m_peer_addr.ip;
+        m_ip_address->SetAddress(AddressByte(ip, 24), AddressByte(ip, 16), AddressByte(ip, 8),
+                                 AddressByte(ip, 0));
+    }
+    m_btn_change.MoveWindow(180, 150, 70, 30);
+    m_btn_change.SetBitmaps(IDB_CHANGE, QColor(0, 0, 0));
+    m_btn_change.DrawTransparent();
+    m_btn_change.DrawBorder(false);
+    m_btn_change.SetFlat();
+    return true;
+}
+
+void class_switcher_setip::OnBnClickedChange() {
+    CVA_ZERIDIVEDlg* hub = PageHubOrTrace();
+    // Nothing to address before a search has found a switcher.
+    if (hub == nullptr || hub->m_device_count == 0) return;
+    auto& payload = hub->m_new_ip_payload;
+    payload.fill(0);
+    m_ip_address->GetAddress(payload[0], payload[1], payload[2], payload[3]);
+    const devlink::Frame frame = devlink::BuildSetIpRequest(hub->SelectedDevice(), payload);
+    const int sent = hub->SendCommand(frame);
+    // Nothing comes back from the switcher, so a frame that did not go out
+    // is the one failure the window can see; it must not read as success.
+    if (sent == static_cast<int>(devlink::kSetIpFrameLength)) {
+        AfxMessageBox(QString::fromUtf8("IP修改成功"), MB_OK);
+    } else {
+        MessageBoxEx(this, "The address change could not be sent to the switcher.", "Err", MB_OK,
+                     kLanguageUsEnglish);
+    }
+}
