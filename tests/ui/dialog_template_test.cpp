@@ -102,7 +102,8 @@ TEST(DialogTemplates, ControlsSitWhereTheWindowsPlaceThem) {
         {IDD_PAGE_PIP, IDC_GROUP_PIP, {5, 5, 310, 350}, ""},
         {IDD_PAGE_PIP, IDC_SLIDER_PIP_X, {60, 250, 120, 20}, ""},
         {IDD_PAGE_PIP, IDC_STATIC_PIP_X, {70, 220, 170, 20}, "Horizontal position"},
-        {IDD_PAGE_PIP, IDC_EDIT_PIP_Y, {190, 310, 30, 20}, ""},
+        // 40 wide, not 30: four digits in our dialog font.
+        {IDD_PAGE_PIP, IDC_EDIT_PIP_Y, {190, 310, 40, 20}, ""},
         {IDD_PAGE_SETIP, IDC_BTN_CHANGE, {180, 150, 70, 30}, "change"},
         {IDD_PAGE_INIT, IDC_GROUP_INIT, {5, 5, 310, 350}, ""},
         {IDD_PAGE_SRC, IDC_GROUP_SRC, {5, 5, 310, 350}, ""},
