@@ -55,14 +55,19 @@ bool DeviceLink::OpenDeviceSocket() {
         return false;
     }
     m_peer_addr = {};
-    if (m_device_index < 0) {
+    // An index without a record behind it (the list's "No Device Found"
+    // entry chosen after a search) selects no device either.
+    const std::optional<std::uint32_t> device_ip =
+        m_device_index < 0
+            ? std::nullopt
+            : net::ParseIpv4(IpTextOf(m_device_table[static_cast<std::size_t>(m_device_index)]));
+    if (!device_ip) {
         windows_.ShowErrorMessage("Please choose a device", "Err");
         system_.Close(m_udpSockfd);
         m_udpSockfd = net::kNoSocket;
         return false;
     }
-    const DeviceRecord& device = m_device_table[static_cast<std::size_t>(m_device_index)];
-    m_peer_addr = {net::ParseIpv4(IpTextOf(device)).value_or(0), kSwitcherPort};
+    m_peer_addr = {*device_ip, kSwitcherPort};
     if (!system_.BindAnyAddress(m_udpSockfd, kSwitcherPort)) {
         Trace("bind err\n");
         return false;

@@ -32,6 +32,17 @@ TEST(OpenDeviceSocket, RefusesWithoutASelectedDeviceAndLeavesNoSocket) {
     EXPECT_EQ(h.system.open_socket_count(), 0u);
 }
 
+TEST(OpenDeviceSocket, RefusesAnIndexWithoutARecordBehindIt) {
+    LinkHarness h;
+    h.link.m_device_index = 0;  // "No Device Found" chosen: the table is empty
+    EXPECT_FALSE(h.link.OpenDeviceSocket());
+    EXPECT_EQ(h.link.SendCommand(devlink::CMD_CUT), -1);
+    EXPECT_TRUE(h.system.sent().empty());
+    ASSERT_EQ(h.windows.boxes.size(), 2u);
+    EXPECT_EQ(h.windows.boxes[1].text, "Please choose a device");
+    EXPECT_EQ(h.system.open_socket_count(), 0u);
+}
+
 TEST(OpenDeviceSocket, CreationFailureCleansUpAndLogs) {
     LinkHarness h;
     h.SelectDevice(0, kDeviceA);
