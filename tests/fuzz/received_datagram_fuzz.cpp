@@ -1,14 +1,11 @@
-// Fuzz target: any datagram, of any length from any sender, handed to each of
-// the link's receiving exchanges. The first input byte picks the exchange and
-// the sender; the rest is the datagram.
-#include <cstddef>
-#include <cstdint>
+#include "received_datagram_fuzz.h"
+
 #include <vector>
 
-#include "link_harness.h"
+namespace fuzzing {
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+void FeedDatagram(Exchange exchange, const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return;
     const std::uint8_t selector = data[0];
     std::vector<std::uint8_t> datagram(data + 1, data + size);
 
@@ -19,21 +16,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     h.system.DeliverIn(selector & 0x0F, from, datagram);
     h.system.DeliverIn(7, from, std::move(datagram));
 
-    switch (selector % 4) {
-        case 0:
+    switch (exchange) {
+        case Exchange::kSearch:
             h.link.SearchDevices();
             break;
-        case 1:
-            h.link.SendAckedCommand(devlink::CMD_PIP_BOR_WIDTH, std::uint8_t{4});
+        case Exchange::kAcknowledged:
+            if (selector & 0x20) {
+                h.link.SendAckedPosition(devlink::CMD_PIP_Y, 810);
+            } else {
+                h.link.SendAckedCommand(devlink::CMD_PIP_BOR_WIDTH, std::uint8_t{4});
+            }
             break;
-        case 2:
-            h.link.SendAckedPosition(devlink::CMD_PIP_Y, 810);
-            break;
-        default:
+        case Exchange::kStateRead:
             h.link.ReadState();
             break;
     }
     if (h.link.m_device_count > devlink::kDeviceTableSize) __builtin_trap();
     if (h.system.open_socket_count() != 0) __builtin_trap();
-    return 0;
 }
+
+}  // namespace fuzzing

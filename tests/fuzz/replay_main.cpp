@@ -1,4 +1,4 @@
-// Runs the fuzz target over a fixed, seeded set of inputs, so the ordinary
+// Runs a fuzz target over a fixed, seeded set of inputs, so the ordinary
 // (and sanitizer) test runs cover it without libFuzzer.
 #include <cstdint>
 #include <cstdio>
