@@ -64,13 +64,28 @@ void HubFixture::Respond(const net::FakeSystem::SentDatagram& request) {
     if (bytes.size() <= devlink::kCodeOffset) return;
     const std::uint8_t code = bytes[devlink::kCodeOffset];
     if (code == devlink::CMD_SEARCH) {
-        fake.DeliverIn(
-            kAnswerDelayMs, kDeviceA,
-            testing_support::SearchAnswer(kDeviceAName, kDeviceAType, kDeviceAId, kSearchVariant));
+        if (device_a_present) {
+            fake.DeliverIn(kAnswerDelayMs, kDeviceA,
+                           testing_support::SearchAnswer(kDeviceAName, kDeviceAType, kDeviceAId,
+                                                         kSearchVariant));
+        }
+        for (const OtherSwitcher& other : other_switchers) {
+            fake.DeliverIn(kAnswerDelayMs, other.address,
+                           testing_support::SearchAnswer(other.name, other.devType, kDeviceAId,
+                                                         other.devVariant));
+        }
         return;
     }
     if (code == devlink::CMD_READ_STATE) {
-        fake.DeliverIn(kAnswerDelayMs, kDeviceA, testing_support::StateReply(device_state));
+        if (request.to == kDeviceA && device_a_answers_state) {
+            fake.DeliverIn(kAnswerDelayMs, kDeviceA, testing_support::StateReply(device_state));
+        }
+        for (const OtherSwitcher& other : other_switchers) {
+            if (request.to == other.address && other.answers_state) {
+                fake.DeliverIn(kAnswerDelayMs, other.address,
+                               testing_support::StateReply(other.state));
+            }
+        }
         return;
     }
     const auto scripted = answers_.find(code);

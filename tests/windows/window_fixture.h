@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "link/switcher_state.h"
@@ -26,6 +27,16 @@ inline constexpr net::Endpoint kDeviceA = testing_support::kDeviceA;
 inline constexpr std::uint8_t kDeviceAType = 0x42;
 inline constexpr std::uint8_t kDeviceAId = 0x07;
 inline constexpr const char* kDeviceAName = "6284";
+
+// A switcher on the fake network besides device A.
+struct OtherSwitcher {
+    std::string name;
+    net::Endpoint address;
+    std::uint8_t devType = 0x42;
+    std::uint8_t devVariant = 0x21;
+    devlink::SwitcherAllData state;
+    bool answers_state = true;
+};
 
 // A main window, shown, with no device found yet.
 class HubFixture : public ::testing::Test {
@@ -72,6 +83,9 @@ class HubFixture : public ::testing::Test {
     net::FakeSystem fake;
     testing_support::TraceCapture trace;
     devlink::SwitcherAllData device_state;  // what device A reports on a state read
+    bool device_a_present = true;           // device A answers the search
+    bool device_a_answers_state = true;
+    std::vector<OtherSwitcher> other_switchers;  // answer after device A
     std::vector<MessageBoxRequest> boxes;
     std::unique_ptr<CVA_ZERIDIVEDlg> hub;
 

@@ -1,15 +1,14 @@
 // SCANNING, the device list and a fresh panel for every device chosen.
 #include "panel_fixture.h"
 
-namespace panel_test {
+namespace vaz::windows_test {
 namespace {
 
-using testing_support::kDeviceA;
 using testing_support::kDeviceB;
 
-int StateReadsTo(const net::FakeSystem& system, net::Endpoint device) {
+int StateReadsTo(const net::FakeSystem& network, net::Endpoint device) {
     int reads = 0;
-    for (const auto& sent : system.sent()) {
+    for (const auto& sent : network.sent()) {
         reads += sent.bytes[16] == devlink::CMD_READ_STATE && sent.to == device;
     }
     return reads;
@@ -23,6 +22,7 @@ QStringList Entries(CVA_ZERIDIVEDlg& hub) {
 }
 
 TEST_F(PanelTest, SearchWithoutAnswerListsNoDeviceAndOpensNoPanel) {
+    device_a_present = false;
     Scan();
     EXPECT_EQ(Entries(*hub), QStringList{"No Device Found"});
     EXPECT_EQ(panel(), nullptr);
@@ -33,14 +33,14 @@ TEST_F(PanelTest, SearchWithoutAnswerListsNoDeviceAndOpensNoPanel) {
 TEST_F(PanelTest, SearchOpensThePanelOfTheFirstDeviceFound) {
     devlink::SwitcherAllData state;
     state.pgmCh = 3;
-    switchers = {{"CAM1", kDeviceA, 0x42, 0x21, state, true},
-                 {"CAM2", kDeviceB, 0x42, 0x21, {}, true}};
+    device_state = state;
+    other_switchers = {{"CAM2", kDeviceB, 0x42, 0x21, {}, true}};
     Scan();
-    EXPECT_EQ(Entries(*hub), (QStringList{"CAM1_10.77.0.11", "CAM2_10.77.0.12"}));
+    EXPECT_EQ(Entries(*hub), (QStringList{"6284_10.77.0.11", "CAM2_10.77.0.12"}));
     ASSERT_NE(panel(), nullptr);
     EXPECT_TRUE(panel()->isVisible());
     EXPECT_EQ(panel()->geometry(), QRect(20, 110, 1250, 580));
-    EXPECT_EQ(StateReadsTo(system, kDeviceA), 1);
+    EXPECT_EQ(StateReadsTo(fake, kDeviceA), 1);
     EXPECT_EQ(Image(IDC_BTN_PGM3), IDB_PGM1_RED + 2);
 }
 
@@ -48,21 +48,22 @@ TEST_F(PanelTest, EveryChoiceBuildsAFreshPanelThatReadsItsDevice) {
     devlink::SwitcherAllData a, b;
     a.pgmCh = 1;
     b.pgmCh = 4;
-    switchers = {{"CAM1", kDeviceA, 0x42, 0x21, a, true}, {"CAM2", kDeviceB, 0x42, 0x21, b, true}};
+    device_state = a;
+    other_switchers = {{"CAM2", kDeviceB, 0x42, 0x21, b, true}};
     Scan();
     panel()->setObjectName("first panel");
 
     Choose(1);
     ASSERT_NE(panel(), nullptr);
     EXPECT_NE(panel()->objectName(), "first panel");
-    EXPECT_EQ(StateReadsTo(system, kDeviceB), 1);
+    EXPECT_EQ(StateReadsTo(fake, kDeviceB), 1);
     EXPECT_EQ(Image(IDC_BTN_PGM4), IDB_PGM4_RED);
     EXPECT_EQ(Image(IDC_BTN_PGM1), IDB_SRC1);
 
     panel()->setObjectName("second panel");
     Choose(0);
     EXPECT_NE(panel()->objectName(), "second panel");
-    EXPECT_EQ(StateReadsTo(system, kDeviceA), 2);
+    EXPECT_EQ(StateReadsTo(fake, kDeviceA), 2);
     EXPECT_EQ(Image(IDC_BTN_PGM1), IDB_PGM1_RED);
     EXPECT_EQ(Image(IDC_BTN_PGM4), IDB_SRC4);
 }
@@ -73,32 +74,30 @@ TEST_F(PanelTest, DevicesThePanelDoesNotServeGetNoPanel) {
         std::uint8_t variant;
     };
     for (const Case c : {Case{0x81, 0x21}, Case{0xA5, 0x20}}) {
-        switchers = {{"CAM1", kDeviceA, 0x42, 0x21, {}, true},
-                     {"ODD", kDeviceB, c.type, c.variant, {}, true}};
+        other_switchers = {{"ODD", kDeviceB, c.type, c.variant, {}, true}};
         Scan();
         ASSERT_NE(panel(), nullptr);
         trace.Clear();
         Choose(1);
         EXPECT_EQ(panel(), nullptr) << std::hex << int(c.type);
         EXPECT_EQ(trace.Count("m_p_mian_show_dlg is null \n"), 1);
-        EXPECT_EQ(StateReadsTo(system, kDeviceB), 0);
+        EXPECT_EQ(StateReadsTo(fake, kDeviceB), 0);
     }
 }
 
 TEST_F(PanelTest, NoDeviceFoundKeepsThePanelShownBefore) {
-    switchers = {{"CAM1", kDeviceA, 0x42, 0x21, {}, true}};
     Scan();
     VA_ZERIDIVE_6284* before = panel();
-    switchers.clear();
+    device_a_present = false;
     Scan();
     EXPECT_EQ(panel(), before);
     Choose(0);  // "No Device Found": chosen, but no record behind it
     EXPECT_EQ(panel(), before);
     EXPECT_EQ(hub->m_device_index, 0);
     // The panel left on screen has no device to talk to any more.
-    const std::size_t sent_before = system.sent().size();
+    const std::size_t sent_before = fake.sent().size();
     QTest::mouseClick(before->GetDlgItemAs<QPushButton>(IDC_BTN_CUT), Qt::LeftButton);
-    EXPECT_EQ(system.sent().size(), sent_before);
+    EXPECT_EQ(fake.sent().size(), sent_before);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Please choose a device");
 }
@@ -107,8 +106,8 @@ TEST_F(PanelTest, PanelStartsUnlitWithItsControlsCleared) {
     devlink::SwitcherAllData lit;
     lit.pgmCh = 2;
     lit.PIP_State = 1;
-    switchers = {{"CAM1", kDeviceA, 0x42, 0x21, lit, true},
-                 {"OFF", kDeviceB, 0x42, 0x21, {}, false}};  // never answers
+    device_state = lit;
+    other_switchers = {{"OFF", kDeviceB, 0x42, 0x21, {}, false}};  // never answers
     Scan();
     Choose(1);
     // A panel on a silent device shows the cleared record.
@@ -126,4 +125,4 @@ TEST_F(PanelTest, PanelStartsUnlitWithItsControlsCleared) {
 }
 
 }  // namespace
-}  // namespace panel_test
+}  // namespace vaz::windows_test

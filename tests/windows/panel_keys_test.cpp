@@ -1,7 +1,7 @@
 // The panel's keys: the frame each sends and the lamps it changes at once.
 #include "panel_fixture.h"
 
-namespace panel_test {
+namespace vaz::windows_test {
 namespace {
 
 using S = devlink::SwitcherAllData;
@@ -59,7 +59,7 @@ TEST_P(KeyTest, SendsItsFrameAndChangesItsLamp) {
         EXPECT_EQ(Image(control), bitmap) << "control " << control;
     }
     if (c.request[0]) {
-        EXPECT_EQ(system.sent().back().to, testing_support::kDeviceA);
+        EXPECT_EQ(fake.sent().back().to, testing_support::kDeviceA);
     }
 }
 
@@ -146,7 +146,7 @@ TEST_F(PanelTest, RateKeysDuringAutoSendButKeepTheirLamps) {
     Click(IDC_BTN_RATE2);
     Click(IDC_BTN_AUTO);
     Tick(VA_ZERIDIVE_6284::kAutoTimer);
-    Mark();
+    MarkRequests();
     Click(IDC_BTN_RATE3);
     Click(IDC_BTN_RATE2);
     EXPECT_EQ(RequestsSinceMark(), (Requests{"B1 02", "B1 01"}));
@@ -241,7 +241,7 @@ TEST_F(PanelTest, AudioModeKeysSetTheMixerControls) {
 TEST_F(PanelTest, ChannelListsSendTheSourceCodeNotTheIndex) {
     OpenPanel({});
     Click(IDC_BTN_AUDIO_MIX);
-    Mark();
+    MarkRequests();
     const auto choose = [](QComboBox* list, int index) {
         list->setCurrentIndex(index);
         emit list->activated(index);
@@ -266,7 +266,7 @@ TEST_F(PanelTest, VolumeDragSendsOnceOnRelease) {
     EXPECT_EQ(hub->m_lamp_state.vol2, 35);
     EXPECT_EQ(trace.Count(" 35  esc  \n"), 1);
 
-    Mark();
+    MarkRequests();
     panel()->m_slider_vol1->setValue(7);
     QTest::mouseRelease(panel()->m_slider_vol1, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(RequestsSinceMark(), Requests{"CE 07"});
@@ -309,4 +309,4 @@ TEST_F(PanelTest, F1ShowsTheResolutionPageOnce) {
 }
 
 }  // namespace
-}  // namespace panel_test
+}  // namespace vaz::windows_test

@@ -1,7 +1,7 @@
 // The state record on the panel's lamps and controls, and SYNCHORN.
 #include "panel_fixture.h"
 
-namespace panel_test {
+namespace vaz::windows_test {
 namespace {
 
 struct MirrorCase {
@@ -179,7 +179,7 @@ TEST_F(PanelTest, SourceRowsAreOnlyRedrawnWhenTheRecordDiffers) {
 TEST_F(PanelTest, FollowingRecordsMoveTheTransitionAndFtbLamps) {
     OpenPanel(Record({{&S::TransType, 4}, {&S::WipeType, 6}, {&S::FTB, 1}}));
     EXPECT_EQ(Image(IDC_BTN_WIPE_D), IDB_WIPE_D_GREEN);
-    switchers[0].state = Record({{&S::TransType, 1}});
+    device_state = Record({{&S::TransType, 1}});
     Click(IDC_BTN_SYNCHORN);
     EXPECT_EQ(Image(IDC_BTN_TRANS_MIX), IDB_MIX_GREEN);
     EXPECT_EQ(Image(IDC_BTN_WIPE_D), IDB_WIPE_D);
@@ -191,7 +191,7 @@ TEST_F(PanelTest, RateRecordWhileAutoRunsLeavesTheRateLamps) {
     OpenPanel(Record({{&S::Rate, 0}}));
     Click(IDC_BTN_AUTO);
     Tick(VA_ZERIDIVE_6284::kAutoTimer);
-    switchers[0].state = Record({{&S::Rate, 2}});
+    device_state = Record({{&S::Rate, 2}});
     Click(IDC_BTN_SYNCHORN);
     EXPECT_EQ(Image(IDC_BTN_RATE1), IDB_RATE1_GREEN);
     EXPECT_EQ(Image(IDC_BTN_RATE3), IDB_RATE3);
@@ -205,7 +205,7 @@ TEST_F(PanelTest, SynchornReplacesThePageByThePlaceholderOrAFreshPipPage) {
     EXPECT_NE(dynamic_cast<Class_switcher_init*>(panel()->m_p_page_dlg), nullptr);
     EXPECT_EQ(hub->m_lamp_state.pageShown, VA_ZERIDIVE_6284::kPlaceholderPage);
 
-    switchers[0].state = Record({{&S::PIP_State, 1}, {&S::PIP_Size, 2}});
+    device_state = Record({{&S::PIP_State, 1}, {&S::PIP_Size, 2}});
     Click(IDC_BTN_SYNCHORN);
     ASSERT_NE(dynamic_cast<class_switcher_pip*>(panel()->m_p_page_dlg), nullptr);
     panel()->m_p_page_dlg->setObjectName("earlier PIP page");
@@ -218,7 +218,7 @@ TEST_F(PanelTest, SynchornReplacesThePageByThePlaceholderOrAFreshPipPage) {
 TEST_F(PanelTest, SynchornWithoutAnswerAppliesTheRecordAsItStands) {
     OpenPanel(Record({{&S::pgmCh, 4}, {&S::PIP_State, 1}}));
     Click(IDC_BTN_PGM1);  // the lamp moves; the record keeps 4
-    switchers[0].answers_state = false;
+    device_a_answers_state = false;
     trace.Clear();
     Click(IDC_BTN_SYNCHORN);
     EXPECT_EQ(trace.Count("wait time over \n"), 1);
@@ -228,4 +228,4 @@ TEST_F(PanelTest, SynchornWithoutAnswerAppliesTheRecordAsItStands) {
 }
 
 }  // namespace
-}  // namespace panel_test
+}  // namespace vaz::windows_test
