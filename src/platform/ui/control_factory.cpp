@@ -41,6 +41,13 @@ QWidget* NewWidget(const res::ControlTemplate& control, QWidget* parent) {
             auto* combo = new QComboBox(parent);
             combo->setEditable(control.kind == ControlKind::ComboDropDown);
             combo->setInsertPolicy(QComboBox::NoInsert);
+            // When its text field loses focus, Qt's editable combo box takes
+            // the entry that matches the text and reports it as chosen
+            // (activated): opening the list did that. The platform's combo
+            // box reports only a choice in its list; typed text is not one.
+            if (combo->lineEdit() != nullptr) {
+                QObject::disconnect(combo->lineEdit(), &QLineEdit::editingFinished, combo, nullptr);
+            }
             combo->setFixedHeight(kComboFieldHeight);
             return combo;
         }

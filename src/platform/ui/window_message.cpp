@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QWidget>
 
 namespace vaz::ui {
 namespace {
@@ -62,6 +63,12 @@ bool TranslateInputEvent(QWidget* target, const QEvent* event, MSG& out) {
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove: {
             const auto* mouse = static_cast<const QMouseEvent*>(event);
+            // The platform gives a disabled control no mouse input: it goes
+            // to the first enabled window beneath, so a greyed slider's
+            // release is not a release on that slider.
+            while (!out.hwnd->isEnabled() && out.hwnd->parentWidget() != nullptr) {
+                out.hwnd = out.hwnd->parentWidget();
+            }
             out.message = MouseMessage(event->type(), mouse->button());
             out.pt = mouse->globalPosition().toPoint();
             return out.message != 0;
