@@ -15,8 +15,10 @@ bool XServer::Start() {
     // clients, so parallel runs never pick the same number.
     int ready[2];
     if (::pipe(ready) != 0) return false;
+    // -noreset: by default the server resets when its last client leaves,
+    // and a program starting during the reset cannot connect.
     const bool started = process_.Start({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen",
-                                         "0", "1280x720x24", "-nolisten", "tcp"},
+                                         "0", "1280x720x24", "-nolisten", "tcp", "-noreset"},
                                         "", "");
     ::close(ready[1]);
     std::string number;
