@@ -1,10 +1,11 @@
 // Message maps: clicks, a user's combo choice and slider moves reach the
 // mapped handlers with their control numbers; changes made in code to a
-// combo box do not.
+// combo box, and text in its field, do not.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -74,6 +75,15 @@ TEST_F(MessageMapTest, OnlyTheUsersComboChoiceReachesTheHandler) {
     QTest::keyClick(combo, Qt::Key_Down);
     EXPECT_EQ(combo->currentIndex(), 1);
     EXPECT_EQ(panel.channelChoices, 1);
+}
+
+TEST_F(MessageMapTest, TextNamingAnotherEntryIsNoChoiceWhenTheFieldIsLeft) {
+    auto* combo = panel.GetDlgItemAs<QComboBox>(IDC_COMBO_CH1);
+    combo->setEditText(QStringLiteral("IN 2"));  // the selected entry stays "RCA"
+    // What the field signals when it loses focus, as when the list drops down.
+    emit combo->lineEdit()->editingFinished();
+    EXPECT_EQ(panel.channelChoices, 0);
+    EXPECT_EQ(combo->currentIndex(), 0);
 }
 
 TEST_F(MessageMapTest, SliderMovesUpdateTheFollowingLabel) {

@@ -104,6 +104,18 @@ TEST_F(PreTranslateTest, PanelControlsAreNotShownToThePage) {
     EXPECT_EQ(log.front().target, slider);
 }
 
+TEST_F(PreTranslateTest, AClickOnADisabledControlIsOneOnTheWindowBeneath) {
+    auto* slider = panel.GetDlgItemAs<QSlider>(IDC_SLIDER_VOL2);
+    slider->setEnabled(false);
+    QTest::mouseClick(slider, Qt::LeftButton);
+    ASSERT_FALSE(log.empty());
+    for (const Seen& s : log) {
+        EXPECT_EQ(s.dialog, "panel");
+        EXPECT_EQ(s.message, WM_LBUTTONUP);
+        EXPECT_EQ(s.target, &panel) << "a release named the disabled slider";
+    }
+}
+
 TEST_F(PreTranslateTest, APageCreatedLaterStillHasItsOwnFilter) {
     RecordingDialog late(IDD_PAGE_RESO, "late", log);
     ASSERT_TRUE(late.Create(&panel));
