@@ -8,11 +8,17 @@
 
 #include "background_painter.h"
 #include "dialog_ex.h"
+#include "link/trace.h"
 #include "panel.h"
 #include "resources.h"
 #include "vaz_version.h"
 
 CVA_ZERIDIVEDlg* m_p_glo_main_set_or_get_dlg = nullptr;
+
+CVA_ZERIDIVEDlg* MainWindowOrTrace() {
+    if (m_p_glo_main_set_or_get_dlg == nullptr) devlink::Trace("main dlg p is null ,return \n");
+    return m_p_glo_main_set_or_get_dlg;
+}
 
 namespace {
 

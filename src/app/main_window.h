@@ -89,3 +89,7 @@ class CVA_ZERIDIVEDlg : public CDialog, public devlink::DeviceLink, public devli
 
 // The main window, for the panel and the pages; null until its set-up.
 extern CVA_ZERIDIVEDlg* m_p_glo_main_set_or_get_dlg;
+
+// The main window as a handler reaches it; null, after the trace line that
+// says so, when there is none.
+CVA_ZERIDIVEDlg* MainWindowOrTrace();

@@ -3,7 +3,8 @@
 #include <array>
 
 #include "coded_list.h"
-#include "page_hub.h"
+#include "link/trace.h"
+#include "main_window.h"
 #include "page_layout.h"
 #include "resource.h"
 
@@ -34,7 +35,7 @@ void FillList(QComboBox* combo, std::span<const devlink::CodedValue> table, std:
 // which the link stores and traces.
 void SendChoice(const QComboBox* combo, std::span<const devlink::CodedValue> table,
                 std::uint8_t command) {
-    CVA_ZERIDIVEDlg* hub = PageHubOrTrace();
+    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
     const std::optional<std::uint8_t> code = ChosenCode(combo, table);
     if (hub != nullptr && code) hub->SendAckedCommand(command, *code);
 }
@@ -72,7 +73,7 @@ std::span<const MessageMapEntry> class_switcher_pip::GetMessageMap() const {
 bool class_switcher_pip::OnInitDialog() {
     CSettingsPage::OnInitDialog();
     PlaceGroupBox(m_group);
-    CVA_ZERIDIVEDlg* hub = PageHubOrTrace();
+    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
     if (hub == nullptr) return true;
     const devlink::SwitcherAllData& state = hub->m_switcher_all_data;
 
@@ -127,7 +128,7 @@ void class_switcher_pip::OnSelchangeWindowSize() {
 
 void class_switcher_pip::OnCustomdrawHorizontal() {
     const int position = m_slider_x->value();
-    if (CVA_ZERIDIVEDlg* hub = PageHubOrTrace()) {
+    if (CVA_ZERIDIVEDlg* hub = MainWindowOrTrace()) {
         hub->m_lamp_state.pipHPos = static_cast<std::uint16_t>(position);
     }
     m_edit_x->setText(QString::number(position));
@@ -135,14 +136,14 @@ void class_switcher_pip::OnCustomdrawHorizontal() {
 
 void class_switcher_pip::OnCustomdrawVertical() {
     const int position = m_slider_y->value();
-    if (CVA_ZERIDIVEDlg* hub = PageHubOrTrace()) {
+    if (CVA_ZERIDIVEDlg* hub = MainWindowOrTrace()) {
         hub->m_lamp_state.pipVPos = static_cast<std::uint16_t>(position);
     }
     m_edit_y->setText(QString::number(position));
 }
 
 void class_switcher_pip::OnPositionReleased(bool horizontal) {
-    CVA_ZERIDIVEDlg* hub = PageHubOrTrace();
+    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
     if (hub == nullptr) return;
     const auto position =
         static_cast<std::uint16_t>((horizontal ? m_slider_x : m_slider_y)->value());

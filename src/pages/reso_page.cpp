@@ -1,7 +1,7 @@
 #include "reso_page.h"
 
 #include "coded_list.h"
-#include "page_hub.h"
+#include "main_window.h"
 #include "page_layout.h"
 #include "resource.h"
 
@@ -24,7 +24,7 @@ bool Class_switcher_reso::OnInitDialog() {
     CSettingsPage::OnInitDialog();
     PlaceGroupBox(m_group);
     InsertCodedItems(m_combo_reso, devlink::kOutputFormats);
-    CVA_ZERIDIVEDlg* hub = PageHubOrTrace();
+    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
     if (hub == nullptr) return true;
     // The list shows formats by their code on the wire, not by position; a
     // code the list lacks shows the first format.
@@ -35,7 +35,7 @@ bool Class_switcher_reso::OnInitDialog() {
 }
 
 void Class_switcher_reso::OnSelchangeReso() {
-    CVA_ZERIDIVEDlg* hub = PageHubOrTrace();
+    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
     const std::optional<std::uint8_t> code = ChosenCode(m_combo_reso, devlink::kOutputFormats);
     if (hub != nullptr && code) hub->SendAckedCommand(devlink::CMD_OUTPUT_RESO, *code);
 }

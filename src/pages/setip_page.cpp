@@ -1,7 +1,7 @@
 #include "setip_page.h"
 
+#include "main_window.h"
 #include "message_box.h"
-#include "page_hub.h"
 #include "resource.h"
 
 namespace {
@@ -34,7 +34,7 @@ bool class_switcher_setip::OnInitDialog() {
     CSettingsPage::OnInitDialog();
     // The address the link last sent to or heard from; 0.0.0.0 before any
     // traffic. Not refreshed later: the window lives on, with what was typed.
-    if (CVA_ZERIDIVEDlg* hub = PageHubOrTrace()) {
+    if (CVA_ZERIDIVEDlg* hub = MainWindowOrTrace()) {
         const std::uint32_t ip = hub->m_peer_addr.ip;
         m_ip_address->SetAddress(AddressByte(ip, 24), AddressByte(ip, 16), AddressByte(ip, 8),
                                  AddressByte(ip, 0));
@@ -48,7 +48,7 @@ bool class_switcher_setip::OnInitDialog() {
 }
 
 void class_switcher_setip::OnBnClickedChange() {
-    CVA_ZERIDIVEDlg* hub = PageHubOrTrace();
+    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
     // Nothing to address before a search has found a switcher.
     if (hub == nullptr || hub->m_device_count == 0) return;
     auto& payload = hub->m_new_ip_payload;

@@ -32,19 +32,19 @@ void VA_ZERIDIVE_6284::EnableMixerControls(bool enable) {
 void VA_ZERIDIVE_6284::OnBnClickedAfv() {
     SetAudioLamp(kAfvLamp);
     EnableMixerControls(false);
-    if (CVA_ZERIDIVEDlg* hub = HubOrTrace()) hub->SendCommand(devlink::CMD_AUDIO_AFV);
+    if (CVA_ZERIDIVEDlg* hub = MainWindowOrTrace()) hub->SendCommand(devlink::CMD_AUDIO_AFV);
 }
 
 void VA_ZERIDIVE_6284::OnBnClickedAudioMix() {
     SetAudioLamp(kMixLamp);
     EnableMixerControls(true);
-    if (CVA_ZERIDIVEDlg* hub = HubOrTrace()) hub->SendCommand(devlink::CMD_AUDIO_MIX);
+    if (CVA_ZERIDIVEDlg* hub = MainWindowOrTrace()) hub->SendCommand(devlink::CMD_AUDIO_MIX);
 }
 
 void VA_ZERIDIVE_6284::OnBnClickedChannelKey() {}
 
 void VA_ZERIDIVE_6284::OnSelchangeCh1() {
-    CVA_ZERIDIVEDlg* hub = HubOrTrace();
+    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
     const int index = m_combo_ch1->currentIndex();
     if (hub == nullptr || index < 0 || index >= static_cast<int>(devlink::kAudioSources.size())) {
         return;
@@ -54,7 +54,7 @@ void VA_ZERIDIVE_6284::OnSelchangeCh1() {
 }
 
 void VA_ZERIDIVE_6284::OnSelchangeCh2() {
-    CVA_ZERIDIVEDlg* hub = HubOrTrace();
+    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
     const int index = m_combo_ch2->currentIndex();
     if (hub == nullptr || index < 0 || index >= static_cast<int>(devlink::kAudioSources.size())) {
         return;

@@ -25,7 +25,7 @@ void VA_ZERIDIVE_6284::OnFunctionKey(int controlId) {
     if (key == 2) hub->SendCommand(devlink::CMD_F2);
     SetTimer(kFunctionFlashTimer, kFlashPeriodMs);
     if (key == 3) {
-        if (CVA_ZERIDIVEDlg* present = HubOrTrace()) present->SendCommand(devlink::CMD_F3);
+        if (CVA_ZERIDIVEDlg* present = MainWindowOrTrace()) present->SendCommand(devlink::CMD_F3);
     }
 }
 

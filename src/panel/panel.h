@@ -77,8 +77,6 @@ class VA_ZERIDIVE_6284 : public CDialog {
     std::optional<CtlColors> OnCtlColor(CtlColorKind kind) override;
 
   private:
-    // The main window; null, after the trace line that says so, without it.
-    static CVA_ZERIDIVEDlg* HubOrTrace();
     void SetUpKey(int controlId, int x, int y, int width, int height);
     void LightKey(int controlId, bool lit);
 

@@ -214,8 +214,3 @@ void VA_ZERIDIVE_6284::LightKey(int controlId, bool lit) {
     const int lit_image = images->green != 0 ? images->green : images->red;
     m_p_glo_main_set_or_get_dlg->SetKeyImage(controlId, lit ? lit_image : images->unlit);
 }
-
-CVA_ZERIDIVEDlg* VA_ZERIDIVE_6284::HubOrTrace() {
-    if (m_p_glo_main_set_or_get_dlg == nullptr) devlink::Trace("main dlg p is null ,return \n");
-    return m_p_glo_main_set_or_get_dlg;
-}

@@ -54,7 +54,7 @@ void VA_ZERIDIVE_6284::SwitchPvmPgm() {
 }
 
 void VA_ZERIDIVE_6284::OnPgmKey(int controlId) {
-    CVA_ZERIDIVEDlg* hub = HubOrTrace();
+    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
     if (hub == nullptr) return;
     const std::uint8_t source = SourceOfKey(controlId);
     if (hub->m_lamp_state.pgmLamp != source) SetPgmLamp(source);
@@ -62,7 +62,7 @@ void VA_ZERIDIVE_6284::OnPgmKey(int controlId) {
 }
 
 void VA_ZERIDIVE_6284::OnPvwKey(int controlId) {
-    CVA_ZERIDIVEDlg* hub = HubOrTrace();
+    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
     if (hub == nullptr) return;
     const std::uint8_t source = SourceOfKey(controlId);
     if (hub->m_lamp_state.pvwLamp != source) SetPvwLamp(source);
@@ -70,7 +70,7 @@ void VA_ZERIDIVE_6284::OnPvwKey(int controlId) {
 }
 
 void VA_ZERIDIVE_6284::OnBnClickedCut() {
-    CVA_ZERIDIVEDlg* hub = HubOrTrace();
+    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
     if (hub == nullptr) return;
     // The swap happens between the send's pause and the socket's close.
     hub->SendCommand(devlink::BuildRequest(hub->SelectedDevice(), devlink::CMD_CUT),
@@ -82,7 +82,7 @@ void VA_ZERIDIVE_6284::OnBnClickedCut() {
 }
 
 void VA_ZERIDIVE_6284::OnBnClickedAuto() {
-    CVA_ZERIDIVEDlg* hub = HubOrTrace();
+    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
     if (hub == nullptr) return;
     if (hub->m_lamp_state.autoLamp != 0) {
         Trace(" is auto now ,return \n");

@@ -79,7 +79,7 @@ void VA_ZERIDIVE_6284::UnlightWipeKeys() {
 }
 
 void VA_ZERIDIVE_6284::OnRateKey(int controlId) {
-    CVA_ZERIDIVEDlg* hub = HubOrTrace();
+    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
     if (hub == nullptr) return;
     const auto rate = static_cast<std::uint8_t>(controlId - IDC_BTN_RATE1 + 1);
     if (hub->m_lamp_state.autoLamp != 1) SetRateLamp(rate);
@@ -87,7 +87,7 @@ void VA_ZERIDIVE_6284::OnRateKey(int controlId) {
 }
 
 void VA_ZERIDIVE_6284::OnBnClickedTransMix() {
-    CVA_ZERIDIVEDlg* hub = HubOrTrace();
+    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
     if (hub == nullptr) return;
     hub->SendCommand(devlink::CMD_TRANS_MIX);
     SetTransLamp(0);
@@ -95,7 +95,7 @@ void VA_ZERIDIVE_6284::OnBnClickedTransMix() {
 }
 
 void VA_ZERIDIVE_6284::OnBnClickedFade() {
-    CVA_ZERIDIVEDlg* hub = HubOrTrace();
+    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
     if (hub == nullptr) return;
     hub->SendCommand(devlink::CMD_TRANS_FADE);
     SetTransLamp(1);
@@ -103,7 +103,7 @@ void VA_ZERIDIVE_6284::OnBnClickedFade() {
 }
 
 void VA_ZERIDIVE_6284::OnWipeKey(int controlId) {
-    CVA_ZERIDIVEDlg* hub = HubOrTrace();
+    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
     if (hub == nullptr) return;
     const WipeKey* key = nullptr;
     for (const WipeKey& candidate : kWipeKeys) {
@@ -116,7 +116,7 @@ void VA_ZERIDIVE_6284::OnWipeKey(int controlId) {
 }
 
 void VA_ZERIDIVE_6284::OnBnClickedFtb() {
-    CVA_ZERIDIVEDlg* hub = HubOrTrace();
+    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
     if (hub == nullptr) return;
     if (ftbKey == kOnByMirror) ftbKey = kFtbOn;
     SetFtbKey(ftbKey == kFtbOn ? 0 : kFtbOn);
@@ -138,7 +138,7 @@ void VA_ZERIDIVE_6284::OnFtbBlinkTick() {
 }
 
 void VA_ZERIDIVE_6284::OnBnClickedPip() {
-    CVA_ZERIDIVEDlg* hub = HubOrTrace();
+    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
     if (hub == nullptr) return;
     if (pipKey == kOnByMirror) pipKey = kPipOn;
     if (pipKey == kPipOn) {
@@ -153,7 +153,7 @@ void VA_ZERIDIVE_6284::OnBnClickedPip() {
 }
 
 void VA_ZERIDIVE_6284::OnBnClickedStill() {
-    CVA_ZERIDIVEDlg* hub = HubOrTrace();
+    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
     if (hub == nullptr) return;
     if (stillKey == kOnByMirror) stillKey = kStillOn;
     if (stillKey == kStillOn) {
