@@ -36,8 +36,8 @@ std::map<int, LuaCommand> LuaCommands(const std::string& text, int& duplicates) 
         R"re(\[0x([0-9A-Fa-f]{2})\]\s*=\s*\{\s*name\s*=\s*"(\w+)",\s*length\s*=\s*(\d+)(,\s*acked\s*=\s*true)?\s*\})re");
     std::map<int, LuaCommand> commands;
     duplicates = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator();
-         ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), row);
+         it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
         const LuaCommand command{m[2].str(), std::stoi(m[3].str()), m[4].matched};
         if (!commands.emplace(std::stoi(m[1].str(), nullptr, 16), command).second) ++duplicates;

@@ -48,9 +48,13 @@ devlink::DeviceRecord Device() {
     return device;
 }
 
-Bytes FromFrame(const devlink::Frame& frame) { return {frame.view().begin(), frame.view().end()}; }
+Bytes FromFrame(const devlink::Frame& frame) {
+    return {frame.view().begin(), frame.view().end()};
+}
 
-Bytes Request(std::uint8_t code) { return FromFrame(devlink::BuildRequest(Device(), code)); }
+Bytes Request(std::uint8_t code) {
+    return FromFrame(devlink::BuildRequest(Device(), code));
+}
 Bytes Request(std::uint8_t code, std::uint8_t argument) {
     return FromFrame(devlink::BuildRequest(Device(), code, argument));
 }
@@ -83,7 +87,9 @@ Bytes Answer(std::uint8_t code, const Bytes& body, std::uint8_t dev_type = kDevT
     return Resummed(std::move(frame));
 }
 
-Bytes Text(std::string_view text) { return {text.begin(), text.end()}; }
+Bytes Text(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 Bytes Join(std::initializer_list<Bytes> parts) {
     Bytes joined;
@@ -98,7 +104,8 @@ std::string Hex2(unsigned value) {
 }
 
 void AddRequests(std::vector<GoldenCase>& cases) {
-    cases.push_back({"cut_worked_example", true,
+    cases.push_back({"cut_worked_example",
+                     true,
                      FromHex("A5 6C 14 00 00 00 01 00 00 00 00 00 00 00 00 00 83 A9 01 AE"),
                      {{"vaz6284.start", "0xa5"},
                       {"vaz6284.marker", "0x6c"},
@@ -113,57 +120,81 @@ void AddRequests(std::vector<GoldenCase>& cases) {
                       {"vaz6284.checksum.status", "1"},
                       {"vaz6284.end", "0xae"},
                       {"_ws.col.Info", "CMD_CUT request"}}});
-    cases.push_back({"program_bar", true, Request(devlink::CMD_PGM, 9),
+    cases.push_back({"program_bar",
+                     true,
+                     Request(devlink::CMD_PGM, 9),
                      {{"vaz6284.dev_type", "0x42"},
                       {"vaz6284.dev_id", "0x07"},
                       {"vaz6284.length", "21"},
                       {"vaz6284.source", "9"},
                       {"_ws.col.Info", "CMD_PGM request: BAR"}}});
-    cases.push_back({"preview_input_3", true, Request(devlink::CMD_PVW, 3),
+    cases.push_back({"preview_input_3",
+                     true,
+                     Request(devlink::CMD_PVW, 3),
                      {{"vaz6284.source", "3"}, {"_ws.col.Info", "CMD_PVW request: 3"}}});
-    cases.push_back({"pip_key_on", true, Request(devlink::CMD_PIP, 1),
+    cases.push_back({"pip_key_on",
+                     true,
+                     Request(devlink::CMD_PIP, 1),
                      {{"vaz6284.pip_key", "1"}, {"_ws.col.Info", "CMD_PIP request: on"}}});
-    cases.push_back({"rate_3", true, Request(devlink::CMD_RATE, 2),
+    cases.push_back({"rate_3",
+                     true,
+                     Request(devlink::CMD_RATE, 2),
                      {{"vaz6284.rate", "2"}, {"_ws.col.Info", "CMD_RATE request: RATE3"}}});
-    cases.push_back({"volume_2", true, Request(devlink::CMD_AUDIO_VOL2, 100),
+    cases.push_back({"volume_2",
+                     true,
+                     Request(devlink::CMD_AUDIO_VOL2, 100),
                      {{"vaz6284.volume", "100"}, {"_ws.col.Info", "CMD_AUDIO_VOL2 request: 100"}}});
-    cases.push_back({"border_enable", true, Request(devlink::CMD_PIP_BOR_EN, 1),
-                     {{"vaz6284.border_enable", "1"},
-                      {"_ws.col.Info", "CMD_PIP_BOR_EN request: Enable"}}});
-    cases.push_back({"border_colour", true, Request(devlink::CMD_PIP_BOR_COLOR, 2),
-                     {{"vaz6284.border_color", "2"},
-                      {"_ws.col.Info", "CMD_PIP_BOR_COLOR request: Blue"}}});
-    cases.push_back({"border_width", true, Request(devlink::CMD_PIP_BOR_WIDTH, 7),
-                     {{"vaz6284.border_width", "7"},
-                      {"_ws.col.Info", "CMD_PIP_BOR_WIDTH request: 7"}}});
-    cases.push_back({"pip_size", true, Request(devlink::CMD_PIP_SIZE, 1),
-                     {{"vaz6284.pip_size", "1"}, {"_ws.col.Info", "CMD_PIP_SIZE request: medium"}}});
+    cases.push_back(
+        {"border_enable",
+         true,
+         Request(devlink::CMD_PIP_BOR_EN, 1),
+         {{"vaz6284.border_enable", "1"}, {"_ws.col.Info", "CMD_PIP_BOR_EN request: Enable"}}});
+    cases.push_back(
+        {"border_colour",
+         true,
+         Request(devlink::CMD_PIP_BOR_COLOR, 2),
+         {{"vaz6284.border_color", "2"}, {"_ws.col.Info", "CMD_PIP_BOR_COLOR request: Blue"}}});
+    cases.push_back(
+        {"border_width",
+         true,
+         Request(devlink::CMD_PIP_BOR_WIDTH, 7),
+         {{"vaz6284.border_width", "7"}, {"_ws.col.Info", "CMD_PIP_BOR_WIDTH request: 7"}}});
+    cases.push_back(
+        {"pip_size",
+         true,
+         Request(devlink::CMD_PIP_SIZE, 1),
+         {{"vaz6284.pip_size", "1"}, {"_ws.col.Info", "CMD_PIP_SIZE request: medium"}}});
     // Positions go low byte first: 1440 is A0 05.
-    cases.push_back({"pip_x_1440", true,
+    cases.push_back({"pip_x_1440",
+                     true,
                      FromFrame(devlink::BuildPositionRequest(Device(), devlink::CMD_PIP_X, 1440)),
                      {{"vaz6284.length", "22"},
                       {"vaz6284.pip_x", "1440"},
                       {"_ws.col.Info", "CMD_PIP_X request: 1440"}}});
-    cases.push_back({"pip_y_810", true,
+    cases.push_back({"pip_y_810",
+                     true,
                      FromFrame(devlink::BuildPositionRequest(Device(), devlink::CMD_PIP_Y, 810)),
                      {{"vaz6284.pip_y", "810"}, {"_ws.col.Info", "CMD_PIP_Y request: 810"}}});
 
     const std::pair<std::uint8_t, const char*> wipes[] = {
         {0x23, "L"}, {0x25, "U"}, {0x27, "R"}, {0x29, "D"}};
     for (const auto& [code, text] : wipes) {
-        cases.push_back({std::string("wipe_") + text, true, Request(devlink::CMD_TRANS_WIPE, code),
+        cases.push_back({std::string("wipe_") + text,
+                         true,
+                         Request(devlink::CMD_TRANS_WIPE, code),
                          {{"vaz6284.wipe", Hex2(code)},
                           {"_ws.col.Info", std::string("CMD_TRANS_WIPE request: ") + text}}});
     }
 
-    const std::pair<std::uint8_t, const char*> audio[] = {{7, "RCA"},  {3, "IN 1"}, {4, "IN 2"},
-                                                          {5, "IN 3"}, {6, "IN 4"}, {8, "MIC1"},
-                                                          {0, "MIC2"}};
+    const std::pair<std::uint8_t, const char*> audio[] = {
+        {7, "RCA"}, {3, "IN 1"}, {4, "IN 2"}, {5, "IN 3"}, {6, "IN 4"}, {8, "MIC1"}, {0, "MIC2"}};
     bool channel_one = true;
     for (const auto& [code, text] : audio) {
         const std::uint8_t command = channel_one ? devlink::CMD_AUDIO_CH1 : devlink::CMD_AUDIO_CH2;
         const std::string name = channel_one ? "CMD_AUDIO_CH1" : "CMD_AUDIO_CH2";
-        cases.push_back({"audio_source_" + std::to_string(code), true, Request(command, code),
+        cases.push_back({"audio_source_" + std::to_string(code),
+                         true,
+                         Request(command, code),
                          {{"vaz6284.audio_source", std::to_string(code)},
                           {"_ws.col.Info", name + " request: " + text}}});
         channel_one = !channel_one;
@@ -173,7 +204,8 @@ void AddRequests(std::vector<GoldenCase>& cases) {
         {0x07, "1080p60"}, {0x0B, "1080p50"}, {0x09, "1080i60"}, {0x01, "1080i50"},
         {0x03, "1080p30"}, {0x0D, "1080p25"}, {0x05, "1080p24"}};
     for (const auto& [code, text] : formats) {
-        cases.push_back({std::string("format_") + text, true,
+        cases.push_back({std::string("format_") + text,
+                         true,
                          Request(devlink::CMD_OUTPUT_RESO, code),
                          {{"vaz6284.output_format", Hex2(code)},
                           {"_ws.col.Info", std::string("CMD_OUTPUT_RESO request: ") + text}}});
@@ -184,7 +216,9 @@ void AddRequests(std::vector<GoldenCase>& cases) {
     address[1] = 168;
     address[2] = 1;
     address[3] = 30;
-    cases.push_back({"set_ip", true, FromFrame(devlink::BuildSetIpRequest(Device(), address)),
+    cases.push_back({"set_ip",
+                     true,
+                     FromFrame(devlink::BuildSetIpRequest(Device(), address)),
                      {{"vaz6284.fixed", "0x00"},
                       {"vaz6284.length", "32"},
                       {"vaz6284.kind", "request"},
@@ -192,7 +226,8 @@ void AddRequests(std::vector<GoldenCase>& cases) {
                       {"vaz6284.new_address.padding", "0000000000000000"},
                       {"_ws.col.Info", "CMD_SET_IP request: 192.168.1.30"}}});
 
-    cases.push_back({"search_worked_example", true,
+    cases.push_back({"search_worked_example",
+                     true,
                      FromHex("A5 6C 1B 00 81 FF 01 00 00 00 00 00 00 00 00 00 FF 24 03 15 05 09 07 "
                              "05 02 04 AE"),
                      {{"vaz6284.dev_type", "0x81"},
@@ -208,7 +243,8 @@ void AddRequests(std::vector<GoldenCase>& cases) {
                       {"vaz6284.search.stamp", "2024-03-15 09:07:05"},
                       {"_ws.col.Info", "CMD_SEARCH request: 2024-03-15 09:07:05"}}});
     const net::LocalDateTime new_year_eve{1999, 12, 31, 5, 23, 59, 58};
-    cases.push_back({"search_two_digit_fields", true,
+    cases.push_back({"search_two_digit_fields",
+                     true,
                      FromFrame(devlink::BuildSearchRequest(new_year_eve)),
                      {{"vaz6284.search.year", "99"},
                       {"vaz6284.search.month", "12"},
@@ -218,15 +254,20 @@ void AddRequests(std::vector<GoldenCase>& cases) {
                       {"vaz6284.search.second", "58"}}});
     Bytes not_bcd = FromFrame(devlink::BuildSearchRequest(new_year_eve));
     not_bcd[18] = 0x1A;
-    cases.push_back({"search_month_not_bcd", true, Resummed(not_bcd),
+    cases.push_back({"search_month_not_bcd",
+                     true,
+                     Resummed(not_bcd),
                      {{"vaz6284.search.month", "20"}, {kExpertField, "Not a BCD number"}}});
 }
 
 void AddAnswers(std::vector<GoldenCase>& cases) {
     // Record bytes 33-55; the position is high byte first here.
-    const Bytes record = FromHex("09 02 01 08 4B 00 64 04 06 01 01 01 03 05 02 05 A0 03 2A 01 02 0D 11");
+    const Bytes record =
+        FromHex("09 02 01 08 4B 00 64 04 06 01 01 01 03 05 02 05 A0 03 2A 01 02 0D 11");
     const Bytes reply = Answer(devlink::CMD_READ_STATE, Join({Bytes(16, 0), record}));
-    cases.push_back({"state_reply", false, reply,
+    cases.push_back({"state_reply",
+                     false,
+                     reply,
                      {{"vaz6284.kind", "state reply"},
                       {"vaz6284.state.pgmCh", "9"},
                       {"vaz6284.state.pvwCh", "2"},
@@ -256,45 +297,56 @@ void AddAnswers(std::vector<GoldenCase>& cases) {
                       {"vaz6284.checksum.status", "1"},
                       {"_ws.col.Info", "CMD_READ_STATE state reply: PGM BAR, PVW 2"}}});
     // Longer replies carry their checksum at N-3 all the same.
-    cases.push_back({"state_reply_with_tail", false,
+    cases.push_back({"state_reply_with_tail",
+                     false,
                      Answer(devlink::CMD_READ_STATE, Join({Bytes(16, 0), record, Bytes(8, 0xEE)})),
                      {{"vaz6284.kind", "state reply"},
                       {"vaz6284.state.RtdSource", "17"},
                       {"vaz6284.checksum.status", "1"}}});
-    cases.push_back({"state_reply_too_short", false,
-                     Answer(devlink::CMD_READ_STATE, Join({Bytes(16, 0), Bytes(10, 1)})),
-                     {{"vaz6284.kind", "unrecognised"},
-                      {"vaz6284.state.pgmCh", ""},
-                      {kExpertField, "State reply shorter than 56 bytes: the panel does not take it"}}});
+    cases.push_back(
+        {"state_reply_too_short",
+         false,
+         Answer(devlink::CMD_READ_STATE, Join({Bytes(16, 0), Bytes(10, 1)})),
+         {{"vaz6284.kind", "unrecognised"},
+          {"vaz6284.state.pgmCh", ""},
+          {kExpertField, "State reply shorter than 56 bytes: the panel does not take it"}}});
 
     const Bytes status_ok = {0};
-    cases.push_back({"search_answer", false,
-                     Answer(devlink::CMD_SEARCH, Join({status_ok, Text("CAM1-x-6284")}), kDevType,
-                            0x21),
-                     {{"vaz6284.kind", "search answer"},
-                      {"vaz6284.device_name", "CAM1"},
-                      {"vaz6284.dev_variant", "0x21"},
-                      {"vaz6284.panel_device", "1"},
-                      {"_ws.col.Info", "CMD_SEARCH search answer: CAM1"}}});
-    cases.push_back({"search_answer_latin1_name", false,
-                     Answer(devlink::CMD_SEARCH, Join({status_ok, Text("Cam"), {0xE9}, Text("-x-")})),
-                     {{"vaz6284.device_name", "Cam\xC3\xA9"}}});
+    cases.push_back(
+        {"search_answer",
+         false,
+         Answer(devlink::CMD_SEARCH, Join({status_ok, Text("CAM1-x-6284")}), kDevType, 0x21),
+         {{"vaz6284.kind", "search answer"},
+          {"vaz6284.device_name", "CAM1"},
+          {"vaz6284.dev_variant", "0x21"},
+          {"vaz6284.panel_device", "1"},
+          {"_ws.col.Info", "CMD_SEARCH search answer: CAM1"}}});
+    cases.push_back(
+        {"search_answer_latin1_name",
+         false,
+         Answer(devlink::CMD_SEARCH, Join({status_ok, Text("Cam"), {0xE9}, Text("-x-")})),
+         {{"vaz6284.device_name", "Cam\xC3\xA9"}}});
     // Every "-", byte, "-" yields one more entry, as the program lists them.
-    cases.push_back({"search_answer_two_marks", false,
+    cases.push_back({"search_answer_two_marks",
+                     false,
                      Answer(devlink::CMD_SEARCH, Join({status_ok, Text("AB-x-CD-y-")})),
                      {{"vaz6284.device_name", "AB|AB-x-CD"}}});
-    cases.push_back({"search_answer_without_mark", false,
+    cases.push_back({"search_answer_without_mark",
+                     false,
                      Answer(devlink::CMD_SEARCH, Join({status_ok, Text("NONAME")})),
                      {{"vaz6284.kind", "search answer"},
                       {"vaz6284.device_name", ""},
                       {kExpertField, "No name end mark"}}});
-    cases.push_back({"search_answer_not_for_panel", false,
+    cases.push_back({"search_answer_not_for_panel",
+                     false,
                      Answer(devlink::CMD_SEARCH, Join({status_ok, Text("MON-x-")}), 0xA5, 0x23),
                      {{"vaz6284.panel_device", "0"}}});
-    cases.push_back({"search_answer_too_long", false,
-                     Answer(devlink::CMD_SEARCH, Join({status_ok, Text("BIG-x-"), Bytes(110, 0x20)})),
-                     {{"vaz6284.device_name", "BIG"},
-                      {kExpertField, "Longer than 128 bytes: the program records no entry"}}});
+    cases.push_back(
+        {"search_answer_too_long",
+         false,
+         Answer(devlink::CMD_SEARCH, Join({status_ok, Text("BIG-x-"), Bytes(110, 0x20)})),
+         {{"vaz6284.device_name", "BIG"},
+          {kExpertField, "Longer than 128 bytes: the program records no entry"}}});
 
     struct AckCase {
         const char* name;
@@ -303,26 +355,40 @@ void AddAnswers(std::vector<GoldenCase>& cases) {
         Expected expected;
     };
     const AckCase acks[] = {
-        {"ack_border_enable", devlink::CMD_PIP_BOR_EN, {0, 0},
+        {"ack_border_enable",
+         devlink::CMD_PIP_BOR_EN,
+         {0, 0},
          {{"vaz6284.border_enable", "0"},
           {"_ws.col.Info", "CMD_PIP_BOR_EN acknowledgement: status 0, Disable"}}},
-        {"ack_border_colour", devlink::CMD_PIP_BOR_COLOR, {0, 1},
+        {"ack_border_colour",
+         devlink::CMD_PIP_BOR_COLOR,
+         {0, 1},
          {{"vaz6284.border_color", "1"},
           {"_ws.col.Info", "CMD_PIP_BOR_COLOR acknowledgement: status 0, Red"}}},
-        {"ack_border_width", devlink::CMD_PIP_BOR_WIDTH, {0, 5},
+        {"ack_border_width",
+         devlink::CMD_PIP_BOR_WIDTH,
+         {0, 5},
          {{"vaz6284.length", "22"},
           {"vaz6284.status", "0"},
           {"vaz6284.border_width", "5"},
           {"_ws.col.Info", "CMD_PIP_BOR_WIDTH acknowledgement: status 0, 5"}}},
-        {"ack_pip_size", devlink::CMD_PIP_SIZE, {0, 2},
+        {"ack_pip_size",
+         devlink::CMD_PIP_SIZE,
+         {0, 2},
          {{"vaz6284.pip_size", "2"},
           {"_ws.col.Info", "CMD_PIP_SIZE acknowledgement: status 0, large"}}},
-        {"ack_output_format", devlink::CMD_OUTPUT_RESO, {0, 1},
+        {"ack_output_format",
+         devlink::CMD_OUTPUT_RESO,
+         {0, 1},
          {{"vaz6284.output_format", "0x01"},
           {"_ws.col.Info", "CMD_OUTPUT_RESO acknowledgement: status 0, 1080i50"}}},
-        {"ack_pip_x", devlink::CMD_PIP_X, {0, 0x80, 0x02},
+        {"ack_pip_x",
+         devlink::CMD_PIP_X,
+         {0, 0x80, 0x02},
          {{"vaz6284.pip_x", "640"}, {"_ws.col.Info", "CMD_PIP_X acknowledgement: status 0, 640"}}},
-        {"ack_pip_y_failed", devlink::CMD_PIP_Y, {3, 0x2A, 0x03},
+        {"ack_pip_y_failed",
+         devlink::CMD_PIP_Y,
+         {3, 0x2A, 0x03},
          {{"vaz6284.status", "3"},
           {"vaz6284.pip_y", "810"},
           {kExpertField, "The switcher reports a failure"},
@@ -337,32 +403,44 @@ void AddAnswers(std::vector<GoldenCase>& cases) {
 
 void AddDamagedFrames(std::vector<GoldenCase>& cases) {
     Bytes bad_sum = FromHex("A5 6C 14 00 00 00 01 00 00 00 00 00 00 00 00 00 83 AA 01 AE");
-    cases.push_back({"wrong_checksum", true, bad_sum,
+    cases.push_back({"wrong_checksum",
+                     true,
+                     bad_sum,
                      {{"vaz6284.kind", "request"},
                       {"vaz6284.checksum", "0x01aa"},
                       {"vaz6284.checksum.computed", "0x01a9"},
                       {"vaz6284.checksum.status", "0"},
                       {kExpertField, "Wrong checksum 0x01aa, the bytes sum to 0x01a9"}}});
     Bytes bad_end = FromHex("A5 6C 14 00 00 00 01 00 00 00 00 00 00 00 00 00 83 A9 01 AF");
-    cases.push_back({"wrong_end_byte", true, bad_end,
+    cases.push_back({"wrong_end_byte",
+                     true,
+                     bad_end,
                      {{"vaz6284.end", "0xaf"},
                       {"vaz6284.checksum.status", "1"},
                       {kExpertField, "Wrong end byte 0xaf, expected 0xae"}}});
     Bytes bad_length = Request(devlink::CMD_PGM, 1);
     bad_length[2] = 22;
-    cases.push_back({"length_field_differs", true, Resummed(bad_length),
+    cases.push_back({"length_field_differs",
+                     true,
+                     Resummed(bad_length),
                      {{"vaz6284.length", "22"},
                       {"vaz6284.checksum.status", "1"},
                       {kExpertField, "Length field 22, datagram 21 bytes"}}});
-    cases.push_back({"too_short", false, FromHex("A5 6C 0A 00 42 07 01 00 00 00"),
+    cases.push_back({"too_short",
+                     false,
+                     FromHex("A5 6C 0A 00 42 07 01 00 00 00"),
                      {{"vaz6284.kind", ""},
                       {kExpertField, "Frame too short: 10 bytes"},
                       {"_ws.col.Info", "Short frame, 10 bytes"}}});
-    cases.push_back({"not_a_frame", false, FromHex("DE AD BE EF 00 01 02 03"),
+    cases.push_back({"not_a_frame",
+                     false,
+                     FromHex("DE AD BE EF 00 01 02 03"),
                      {{kProtocolsField, "eth:ethertype:ip:udp:data"}, {"vaz6284.start", ""}}});
     // A send-only code that a device echoes with its own shape is not taken
     // for a request.
-    cases.push_back({"unrecognised_answer", false, Answer(devlink::CMD_CUT, {0, 0}),
+    cases.push_back({"unrecognised_answer",
+                     false,
+                     Answer(devlink::CMD_CUT, {0, 0}),
                      {{"vaz6284.kind", "unrecognised"},
                       {"vaz6284.code", "0x83"},
                       {"_ws.col.Info", "CMD_CUT unrecognised"}}});
@@ -391,7 +469,9 @@ void AddCatalogueRequests(std::vector<GoldenCase>& cases) {
                     Device(), std::array<std::uint8_t, devlink::kSetIpPayloadLength>{10, 0, 0, 7}));
                 break;
         }
-        cases.push_back({std::string("catalogue_") + command.name, true, frame,
+        cases.push_back({std::string("catalogue_") + command.name,
+                         true,
+                         frame,
                          {{"vaz6284.code", Hex2(command.code)},
                           {"vaz6284.length", std::to_string(command.length)},
                           {"vaz6284.kind", "request"},
@@ -411,7 +491,8 @@ std::vector<GoldenCase> AllCases() {
         std::set<std::string> named;
         for (const auto& [field, value] : golden.expected) named.insert(field);
         if (!named.contains(kExpertField)) golden.expected.emplace_back(kExpertField, "");
-        if (!named.contains(kProtocolsField)) golden.expected.emplace_back(kProtocolsField, kProtocols);
+        if (!named.contains(kProtocolsField))
+            golden.expected.emplace_back(kProtocolsField, kProtocols);
     }
     return cases;
 }
@@ -432,10 +513,10 @@ class DissectorGolden : public testing::TestWithParam<std::size_t> {
         std::set<std::string> fields;
         for (const GoldenCase& golden : Cases()) {
             const bool broadcast = golden.to_device && golden.datagram.size() == 27;
-            datagrams.push_back({golden.to_device ? kPanelAddress : kDeviceAddress,
-                                 golden.to_device ? (broadcast ? 0xFFFFFFFFu : kDeviceAddress)
-                                                  : kPanelAddress,
-                                 kPort, kPort, golden.datagram});
+            datagrams.push_back(
+                {golden.to_device ? kPanelAddress : kDeviceAddress,
+                 golden.to_device ? (broadcast ? 0xFFFFFFFFu : kDeviceAddress) : kPanelAddress,
+                 kPort, kPort, golden.datagram});
             for (const auto& [field, value] : golden.expected) fields.insert(field);
         }
         ASSERT_TRUE(WritePcap(capture, datagrams)) << capture;
