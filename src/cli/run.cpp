@@ -12,15 +12,11 @@
 namespace cli {
 namespace {
 
-std::vector<FoundDevice> FoundDevices(const devlink::DeviceLink& link,
-                                      const ConsoleWindows& windows) {
+std::vector<FoundDevice> FoundDevices(const devlink::DeviceLink& link) {
     std::vector<FoundDevice> devices;
     for (int i = 0; i < link.m_device_count; ++i) {
         const devlink::DeviceRecord& record = link.m_device_table[static_cast<std::size_t>(i)];
-        // The list entry is the name, "_" and the address.
-        std::string name = windows.entries()[static_cast<std::size_t>(i)];
-        name.resize(name.size() - devlink::IpTextOf(record).size() - 1);
-        devices.push_back({i, std::move(name), record});
+        devices.push_back({i, devlink::NameText(record), record});
     }
     return devices;
 }
@@ -95,7 +91,8 @@ int Run(const Invocation& invocation, net::System& system, std::ostream& out, st
     devlink::DeviceLink link(system, windows);
     if (!link.StartNetwork()) return kNetworkFailed;
     link.SearchDevices();
-    const std::vector<FoundDevice> devices = FoundDevices(link, windows);
+    devlink::TraceSearchOver();
+    const std::vector<FoundDevice> devices = FoundDevices(link);
     if (invocation.kind == Invocation::Kind::kSearch) {
         PrintDevices(out, devices, invocation.json);
         return kDone;
