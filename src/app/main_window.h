@@ -50,9 +50,12 @@ class CVA_ZERIDIVEDlg : public CDialog, private devlink::LinkWindows {
     bool OnEraseBkgnd(QPainter& dc) override;
     void OnPaint(QPainter& dc) override;
     void OnLButtonDown(const QPoint& point) override;
+    bool PreTranslateMessage(MSG* pMsg) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    // Whether a key typed into this control may work the panel.
+    bool TakesKeyboardShortcuts(const QWidget* target) const;
     void SetUpButton(CShadeButtonST& button, int x, int y, int width, int height, int bitmapId);
     void OnSysCommand(unsigned id);
     void ShowSystemMenu(const QPoint& globalPos);
