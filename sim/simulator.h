@@ -3,18 +3,25 @@
 // with the faults asked for, and logs all of it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fault_plan.h"
 #include "pktinfo_socket.h"
+#include "reply_queue.h"
 #include "sim_log.h"
 #include "sim_options.h"
 #include "switcher_model.h"
 
 namespace sim {
+
+// Datagrams read in one turn of the loop at most: under a flood, timers and
+// due answers still get their turn in between.
+inline constexpr std::size_t kMaxReadsPerTurn = 64;
 
 class Simulator {
   public:
@@ -24,26 +31,23 @@ class Simulator {
     // every device. Returns the process's exit status.
     int Run(PktinfoSocket& socket);
 
+    // Takes up to kMaxReadsPerTurn datagrams from next, which gives nothing
+    // once none is waiting.
+    void ReceiveSome(const std::function<std::optional<Datagram>()>& next, std::uint64_t now_ms);
+    std::size_t pending_replies() const { return pending_.size(); }
+
   private:
     struct Device {
         DeviceConfig config;
         SwitcherModel model;
     };
-    struct Pending {
-        std::uint64_t due_ms;
-        std::string device;
-        std::string kind;
-        std::uint32_t from;
-        net::Endpoint to;
-        std::vector<std::uint8_t> bytes;
-    };
-
     void LogStart();
     void Receive(const Datagram& datagram, std::uint64_t now_ms);
     void Serve(Device& device, const Request& request, const Datagram& datagram,
                std::uint64_t now_ms);
     std::vector<std::uint8_t> Answer(const Device& device, const Request& request,
                                      const Outcome& outcome);
+    void Queue(PendingReply reply);
     void SendDue(PktinfoSocket& socket, std::uint64_t now_ms);
     void EndDueTransitions(std::uint64_t now_ms);
     void SwapAllBuses();
@@ -53,7 +57,7 @@ class Simulator {
     std::vector<Device> devices_;
     FaultPlan faults_;
     SimLog& log_;
-    std::deque<Pending> pending_;  // in due order: the delay is the same for all
+    ReplyQueue pending_;
 };
 
 }  // namespace sim
