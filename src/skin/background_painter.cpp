@@ -7,10 +7,10 @@
 namespace vaz::skin {
 
 bool PaintBackground(QPainter& dc, const QRect& client, int bitmapId) {
-    const ResourceBitmap bitmap = LoadResourceBitmap(bitmapId);
+    const QImage image = LoadResourceBitmap(bitmapId).ImageFor(dc.device()->devicePixelRatio());
     dc.save();
     dc.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    dc.drawImage(client, bitmap.image, bitmap.image.rect());
+    dc.drawImage(client, image, image.rect());
     dc.restore();
     return true;
 }

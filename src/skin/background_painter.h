@@ -10,7 +10,8 @@ class QPainter;
 namespace vaz::skin {
 
 // Stretches bitmap bitmapId over client, dropping rows and columns rather
-// than blending them. Returns true: the background is drawn.
+// than blending them; on a device of more than one pixel per logical pixel
+// the bitmap's twin. Returns true: the background is drawn.
 bool PaintBackground(QPainter& dc, const QRect& client, int bitmapId);
 
 }  // namespace vaz::skin

@@ -68,8 +68,13 @@ void CMyGroupBox::Paint() {
     // A stroked rectangle covers one pixel more than its size.
     painter.drawRoundedRect(g.frame.adjusted(0, 0, -1, -1), 6, 6);
     if (caption.isEmpty()) return;
-    if (!g.captionStrip.isEmpty())
-        painter.drawPixmap(g.captionStrip, m_captured_bk, g.captionStrip);
+    if (!g.captionStrip.isEmpty()) {
+        // The source rectangle counts the pixmap's own pixels.
+        const qreal ratio = m_captured_bk.devicePixelRatio();
+        const QRectF source(QPointF(g.captionStrip.topLeft()) * ratio,
+                            QSizeF(g.captionStrip.size()) * ratio);
+        painter.drawPixmap(QRectF(g.captionStrip), m_captured_bk, source);
+    }
     painter.setFont(box->font());
     painter.setPen(vaz::skin::kGroupCaption);
     painter.drawText(QRect(g.captionOrigin, box->size()), Qt::AlignLeft | Qt::AlignTop, caption);

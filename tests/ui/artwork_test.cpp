@@ -1,7 +1,10 @@
-// The artwork: every bitmap the windows name exists at its size; keys are on
-// the panel grey with the face colour of their lamp and never pure black.
+// The artwork: every bitmap the windows name exists at its size, with a twin
+// drawn at twice the scale; keys are on the panel grey with the face colour
+// of their lamp and never pure black.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QRegularExpression>
 #include <cstdlib>
 #include <span>
 
@@ -113,14 +116,66 @@ TEST(Artwork, EveryBitmapExistsAtItsSize) {
     }
 }
 
-TEST(Artwork, KeysHaveNoPureBlackPixel) {
-    for (const Art& art : kKeys) {
-        const QImage image = LoadResourceBitmap(art.id).image;
-        int black = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) black += (image.pixel(x, y) & 0xFFFFFF) == 0;
+// Every bitmap in the resources, whether or not a table above names it.
+std::vector<int> EmbeddedBitmapIds() {
+    LoadResourceBitmap(IDB_CUT);  // registers the resources
+    static const QRegularExpression oneX(QStringLiteral("^(\\d+)\\.png$"));
+    std::vector<int> ids;
+    for (const QString& name : QDir(QStringLiteral(":/bitmaps")).entryList(QDir::Files)) {
+        if (const QRegularExpressionMatch m = oneX.match(name); m.hasMatch())
+            ids.push_back(m.captured(1).toInt());
+    }
+    return ids;
+}
+
+TEST(Artwork, EveryBitmapHasATwinOfTwiceItsSize) {
+    const std::vector<int> ids = EmbeddedBitmapIds();
+    ASSERT_FALSE(ids.empty());
+    for (int id : ids) {
+        const ResourceBitmap bitmap = LoadResourceBitmap(id);
+        const QImage twin = bitmap.ImageFor(2);
+        SCOPED_TRACE(id);
+        EXPECT_EQ(twin.devicePixelRatio(), 2);
+        EXPECT_EQ(twin.size(), bitmap.image.size() * 2);
+        EXPECT_EQ(twin.deviceIndependentSize(), QSizeF(bitmap.image.size()));
+    }
+    const QIcon icon = LoadResourceIcon(IDI_MAINFRAME);
+    EXPECT_EQ(icon.pixmap(QSize(64, 64), 1).size(), QSize(64, 64));
+    EXPECT_EQ(icon.pixmap(QSize(64, 64), 2).size(), QSize(128, 128));
+}
+
+// A twin drawn at scale 2 has edges and letters a pixel-doubled copy of the
+// 1x image cannot have.
+TEST(Artwork, TwinsAreDrawnAtTwiceTheScaleNotEnlarged) {
+    for (const auto& table : {std::span<const Art>(kKeys), std::span<const Art>(kBackgrounds)}) {
+        for (const Art& art : table) {
+            if (art.id == IDB_PAGE_BACKGROUND) continue;  // plain grey at any scale
+            const ResourceBitmap bitmap = LoadResourceBitmap(art.id);
+            const QImage twin = bitmap.ImageFor(2);
+            const QImage enlarged = bitmap.image.scaled(
+                bitmap.image.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            ASSERT_EQ(twin.size(), enlarged.size()) << art.id;
+            int differing = 0;
+            for (int y = 0; y < twin.height(); ++y) {
+                for (int x = 0; x < twin.width(); ++x)
+                    differing += twin.pixel(x, y) != enlarged.pixel(x, y);
+            }
+            EXPECT_GT(differing, 0) << art.id;
         }
-        EXPECT_EQ(black, 0) << "bitmap " << art.id;
+    }
+}
+
+TEST(Artwork, KeysHaveNoPureBlackPixelAtEitherScale) {
+    for (const Art& art : kKeys) {
+        for (const qreal ratio : {1.0, 2.0}) {
+            const QImage image = LoadResourceBitmap(art.id).ImageFor(ratio);
+            int black = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    black += (image.pixel(x, y) & 0xFFFFFF) == 0;
+            }
+            EXPECT_EQ(black, 0) << "bitmap " << art.id << " at ratio " << ratio;
+        }
     }
 }
 

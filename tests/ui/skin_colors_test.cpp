@@ -1,6 +1,7 @@
 // Skin colours on a settings page: light blue on dark grey for static, edit
 // and list controls; buttons keep their own look. The panel background is
-// stretched without blending.
+// stretched without blending; a background is drawn from the bitmap made for
+// the device's pixel ratio.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -65,6 +66,31 @@ TEST(SkinBackground, PanelBitmapShrinksWithoutBlending) {
             foreign += !sourceColours.contains(target.pixel(x, y));
     }
     EXPECT_EQ(foreign, 0) << "blended or unpainted pixels";
+}
+
+TEST(SkinBackground, PaintsTheFileMadeForTheDevicesPixelRatio) {
+    struct Case {
+        int ratio;
+        const char* file;
+    };
+    const Case cases[] = {{1, ":/bitmaps/130.png"}, {2, ":/bitmaps/130@2x.png"}};
+    const QRect client(0, 0, 1280, 720);  // the main window, the bitmap's own size
+    for (const Case& c : cases) {
+        QImage target(client.size() * c.ratio, QImage::Format_RGB32);
+        target.setDevicePixelRatio(c.ratio);
+        target.fill(Qt::magenta);
+        QPainter painter(&target);
+        vaz::skin::PaintBackground(painter, client, IDB_MAIN_BACKGROUND);
+        painter.end();
+        const QImage expected = QImage(QString::fromLatin1(c.file));
+        ASSERT_EQ(expected.size(), target.size()) << c.file;
+        int differing = 0;
+        for (int y = 0; y < target.height(); ++y) {
+            for (int x = 0; x < target.width(); ++x)
+                differing += (target.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
+        }
+        EXPECT_EQ(differing, 0) << c.file;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Draws the program's artwork into <res>/bitmaps/<n>.png and
-// <res>/icons/<n>.png, and writes the resource file <res>/artwork.qrc that
-// embeds them together with the strings.
+// <res>/icons/<n>.png, each with its twin <n>@2x.png drawn at twice the
+// scale for high-density screens, and writes the resource file
+// <res>/artwork.qrc that embeds them together with the strings.
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -14,14 +15,33 @@
 
 namespace {
 
+// Scale 1 and its twin at 2; Qt's own suffix marks the twin, so that its
+// image reader gives it a device pixel ratio of 2.
+struct Scale {
+    int factor;
+    const char* suffix;
+};
+constexpr Scale kScales[] = {{1, ""}, {2, "@2x"}};
+
+QString ArtworkName(const char* folder, int id, const Scale& scale) {
+    return QStringLiteral("%1/%2%3.png")
+        .arg(QLatin1String(folder))
+        .arg(id)
+        .arg(QLatin1String(scale.suffix));
+}
+
 bool WriteQrc(const QDir& res, const std::vector<int>& bitmapIds) {
     QFile file(res.filePath(QStringLiteral("artwork.qrc")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     QTextStream out(&file);
     out << "<!-- Written by tools/artwork; regenerate with the vaz_artwork target. -->\n";
     out << "<RCC>\n  <qresource prefix=\"/\">\n";
-    for (int id : bitmapIds) out << "    <file>bitmaps/" << id << ".png</file>\n";
-    out << "    <file>icons/" << IDI_MAINFRAME << ".png</file>\n";
+    for (int id : bitmapIds) {
+        for (const Scale& scale : kScales)
+            out << "    <file>" << ArtworkName("bitmaps", id, scale) << "</file>\n";
+    }
+    for (const Scale& scale : kScales)
+        out << "    <file>" << ArtworkName("icons", IDI_MAINFRAME, scale) << "</file>\n";
     for (const QString& name : QDir(res.filePath(QStringLiteral("strings")))
                                    .entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
         out << "    <file>strings/" << name << "</file>\n";
@@ -45,21 +65,30 @@ int main(int argc, char** argv) {
 
     std::vector<int> ids;
     for (const vaz::artwork::BitmapEntry& entry : vaz::artwork::BitmapCatalogue()) {
-        // 24-bit, as the program's bitmaps are.
-        const QImage image = entry.draw().convertToFormat(QImage::Format_RGB888);
-        const QString path = res.filePath(QStringLiteral("bitmaps/%1.png").arg(entry.id));
-        if (!image.save(path)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
+        for (const Scale& scale : kScales) {
+            // 24-bit, as the program's bitmaps are.
+            const QImage image = entry.draw(scale.factor).convertToFormat(QImage::Format_RGB888);
+            const QString path = res.filePath(ArtworkName("bitmaps", entry.id, scale));
+            if (!image.save(path)) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                return 1;
+            }
         }
         ids.push_back(entry.id);
     }
     std::sort(ids.begin(), ids.end());
-    const QString iconPath = res.filePath(QStringLiteral("icons/%1.png").arg(IDI_MAINFRAME));
-    if (!vaz::artwork::DrawProgramIcon(64).save(iconPath) || !WriteQrc(res, ids)) {
-        std::fprintf(stderr, "cannot write the icon or the resource file\n");
+    for (const Scale& scale : kScales) {
+        const QString iconPath = res.filePath(ArtworkName("icons", IDI_MAINFRAME, scale));
+        if (!vaz::artwork::DrawProgramIcon(scale.factor).save(iconPath)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(iconPath));
+            return 1;
+        }
+    }
+    if (!WriteQrc(res, ids)) {
+        std::fprintf(stderr, "cannot write the resource file\n");
         return 1;
     }
-    std::printf("%zu bitmaps, icon and artwork.qrc written to %s\n", ids.size(), argv[1]);
+    std::printf("%zu bitmaps and the icon, each with its @2x twin, and artwork.qrc written to %s\n",
+                ids.size(), argv[1]);
     return 0;
 }

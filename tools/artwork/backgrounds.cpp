@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "canvas.h"
 #include "palette.h"
 
 namespace vaz::artwork {
@@ -42,8 +43,8 @@ void DrawGroupFrame(QPainter& p, const QRect& r, const QString& caption) {
 
 }  // namespace
 
-QImage DrawMainBackground() {
-    QImage image(1280, 720, QImage::Format_RGB32);
+QImage DrawMainBackground(int scale) {
+    QImage image = NewCanvas({1280, 720}, scale);
     image.fill(kPanelGrey);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -73,7 +74,8 @@ QImage DrawMainBackground() {
     p.setFont(LatinFont(13, true));
     p.setPen(kCaptionGrey);
     p.drawText(QRect(20, 66, 66, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Device"));
-    DrawGroupFrame(p, QRect(10, 50, 720, 52), QString());
+    // Tall enough to hold the SCANNING key (rows 55 to 104).
+    DrawGroupFrame(p, QRect(10, 50, 720, 58), QString());
 
     // Panel area with the hint shown while no panel is open.
     DrawGroupFrame(p, QRect(16, 106, 1258, 584), QString());
@@ -93,8 +95,8 @@ QImage DrawMainBackground() {
     return image;
 }
 
-QImage DrawPanelBackground() {
-    QImage image(1260, 585, QImage::Format_RGB32);
+QImage DrawPanelBackground(int scale) {
+    QImage image = NewCanvas({1260, 585}, scale);
     image.fill(kPanelGrey);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -118,8 +120,8 @@ QImage DrawPanelBackground() {
     return image;
 }
 
-QImage DrawPageBackground() {
-    QImage image(1280, 585, QImage::Format_RGB32);
+QImage DrawPageBackground(int scale) {
+    QImage image = NewCanvas({1280, 585}, scale);
     image.fill(kPanelGrey);
     return image;
 }

@@ -32,11 +32,13 @@ constexpr QSize kArrowSize(50, 50);
 
 void AddKey(std::vector<BitmapEntry>& out, int id, QSize size, Lamp lamp, QString caption,
             int fontPx) {
-    out.push_back({id, [=] { return DrawCaptionKey(size, LookOf(lamp), caption, fontPx); }});
+    out.push_back({id, [=](int scale) {
+                       return DrawCaptionKey(size, scale, LookOf(lamp), caption, fontPx);
+                   }});
 }
 
 void AddArrow(std::vector<BitmapEntry>& out, int id, Arrow arrow, bool lit) {
-    out.push_back({id, [=] { return DrawArrowKey(kArrowSize, arrow, lit); }});
+    out.push_back({id, [=](int scale) { return DrawArrowKey(kArrowSize, scale, arrow, lit); }});
 }
 
 void AddPanelKeys(std::vector<BitmapEntry>& out) {
@@ -90,24 +92,32 @@ void AddPanelKeys(std::vector<BitmapEntry>& out) {
     AddArrow(out, IDB_WIPE_D_GREEN, Arrow::Down, true);
     AddArrow(out, IDB_WIPE_R_GREEN, Arrow::Right, true);
 
-    out.push_back({IDB_SYNCHORN, [] {
-                       return DrawCaptionKey({70, 50}, {kDarkKeyFace, kLightLettering, kPanelGrey},
+    out.push_back({IDB_SYNCHORN, [](int scale) {
+                       return DrawCaptionKey({70, 50}, scale,
+                                             {kDarkKeyFace, kLightLettering, kPanelGrey},
                                              QStringLiteral("SYNCHORN"), 12);
                    }});
     // The change key's button is 70 wide and the image starts 3 px in.
-    out.push_back(
-        {IDB_CHANGE, [] {
-             return DrawCaptionKey({67, 30}, LookOf(Lamp::Unlit), QStringLiteral("CHANGE"), 13);
-         }});
+    out.push_back({IDB_CHANGE, [](int scale) {
+                       return DrawCaptionKey({67, 30}, scale, LookOf(Lamp::Unlit),
+                                             QStringLiteral("CHANGE"), 13);
+                   }});
 }
 
 void AddMainWindowArt(std::vector<BitmapEntry>& out) {
-    out.push_back({IDB_MINIMISE, [] { return DrawTitleKey({44, 35}, TitleGlyph::Minimise); }});
-    out.push_back({IDB_MAXIMISE, [] { return DrawTitleKey({31, 35}, TitleGlyph::Maximise); }});
-    out.push_back({IDB_CLOSE, [] { return DrawTitleKey({39, 35}, TitleGlyph::Close); }});
-    out.push_back({IDB_GEAR, [] { return DrawGearKey({25, 30}); }});
-    out.push_back({IDB_SCANNING, [] {
-                       return DrawCaptionKey({135, 50}, {kScanFace, kLightLettering, kPanelGrey},
+    out.push_back({IDB_MINIMISE, [](int scale) {
+                       return DrawTitleKey({44, 35}, scale, TitleGlyph::Minimise);
+                   }});
+    out.push_back({IDB_MAXIMISE, [](int scale) {
+                       return DrawTitleKey({31, 35}, scale, TitleGlyph::Maximise);
+                   }});
+    out.push_back({IDB_CLOSE, [](int scale) {
+                       return DrawTitleKey({39, 35}, scale, TitleGlyph::Close);
+                   }});
+    out.push_back({IDB_GEAR, [](int scale) { return DrawGearKey({25, 30}, scale); }});
+    out.push_back({IDB_SCANNING, [](int scale) {
+                       return DrawCaptionKey({135, 50}, scale,
+                                             {kScanFace, kLightLettering, kPanelGrey},
                                              QStringLiteral("SCANNING"), 18);
                    }});
     out.push_back({IDB_MAIN_BACKGROUND, DrawMainBackground});

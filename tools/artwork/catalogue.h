@@ -9,7 +9,8 @@ namespace vaz::artwork {
 
 struct BitmapEntry {
     int id;
-    std::function<QImage()> draw;
+    // Draws the bitmap with scale times its pixels in each direction.
+    std::function<QImage(int scale)> draw;
 };
 
 std::vector<BitmapEntry> BitmapCatalogue();

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include "canvas.h"
 #include "palette.h"
 
 namespace vaz::artwork {
@@ -58,8 +59,9 @@ QFont CaptionFont(const QString& caption, int maxPx, qreal width) {
 
 }  // namespace
 
-QImage DrawCaptionKey(QSize size, const KeyLook& look, const QString& caption, int maxFontPx) {
-    QImage image(size, QImage::Format_RGB32);
+QImage DrawCaptionKey(QSize size, int scale, const KeyLook& look, const QString& caption,
+                      int maxFontPx) {
+    QImage image = NewCanvas(size, scale);
     QPainter p(&image);
     const QRectF face = PaintKeyBody(p, size, look.face, look.background);
     p.setFont(CaptionFont(caption, maxFontPx, face.width() - 4));
@@ -68,8 +70,8 @@ QImage DrawCaptionKey(QSize size, const KeyLook& look, const QString& caption, i
     return image;
 }
 
-QImage DrawArrowKey(QSize size, Arrow arrow, bool lit) {
-    QImage image(size, QImage::Format_RGB32);
+QImage DrawArrowKey(QSize size, int scale, Arrow arrow, bool lit) {
+    QImage image = NewCanvas(size, scale);
     QPainter p(&image);
     const QRectF face = PaintKeyBody(p, size, kTileGrey, kPanelGrey);
     const QPointF c = face.center();

@@ -15,7 +15,9 @@ struct KeyLook {
     QColor background;  // what lies around the key
 };
 
-QImage DrawCaptionKey(QSize size, const KeyLook& look, const QString& caption, int maxFontPx);
-QImage DrawArrowKey(QSize size, Arrow arrow, bool lit);
+// size is in logical pixels; scale multiplies the image's pixels (1 or 2).
+QImage DrawCaptionKey(QSize size, int scale, const KeyLook& look, const QString& caption,
+                      int maxFontPx);
+QImage DrawArrowKey(QSize size, int scale, Arrow arrow, bool lit);
 
 }  // namespace vaz::artwork

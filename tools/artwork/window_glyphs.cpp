@@ -4,12 +4,13 @@
 #include <QPainterPath>
 #include <QtMath>
 
+#include "canvas.h"
 #include "palette.h"
 
 namespace vaz::artwork {
 
-QImage DrawTitleKey(QSize size, TitleGlyph glyph) {
-    QImage image(size, QImage::Format_RGB32);
+QImage DrawTitleKey(QSize size, int scale, TitleGlyph glyph) {
+    QImage image = NewCanvas(size, scale);
     image.fill(kTitleBar);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -32,8 +33,8 @@ QImage DrawTitleKey(QSize size, TitleGlyph glyph) {
     return image;
 }
 
-QImage DrawGearKey(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
+QImage DrawGearKey(QSize size, int scale) {
+    QImage image = NewCanvas(size, scale);
     image.fill(kStatusBar);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -63,13 +64,11 @@ QImage DrawGearKey(QSize size) {
     return image;
 }
 
-QImage DrawProgramIcon(int size) {
-    QImage image(size, size, QImage::Format_ARGB32);
+QImage DrawProgramIcon(int scale) {
+    QImage image = NewCanvas({64, 64}, scale, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size / 64.0;
-    p.scale(s, s);
     p.setPen(QPen(kSkinBlue, 2));
     p.setBrush(kTitleBar);
     p.drawRoundedRect(QRectF(3, 3, 58, 58), 10, 10);

@@ -9,15 +9,23 @@
 #include "dialog.h"
 
 void CButtonST::SetBitmaps(const ResourceBitmap& bitmap, QColor transparent) {
-    m_bitmapId = bitmap.IsNull() ? 0 : bitmap.id;
-    if (bitmap.IsNull()) {
-        m_image = QPixmap();
-    } else {
-        m_image = QPixmap::fromImage(bitmap.image);
-        m_image.setMask(QBitmap::fromImage(
-            bitmap.image.createMaskFromColor(transparent.rgb(), Qt::MaskInColor)));
-    }
+    m_bitmap = bitmap;
+    m_maskColour = transparent;
+    m_image = QPixmap();
+    m_imageSource = 0;
     Repaint(true);
+}
+
+// Made when first drawn, so that the image matches the screen the button is
+// on, and again when the button moves to a screen of another density.
+const QPixmap& CButtonST::MaskedImage(qreal devicePixelRatio) {
+    const QImage source = m_bitmap.ImageFor(devicePixelRatio);
+    if (source.isNull() || source.cacheKey() == m_imageSource) return m_image;
+    m_image = QPixmap::fromImage(source);
+    m_image.setMask(
+        QBitmap::fromImage(source.createMaskFromColor(m_maskColour.rgb(), Qt::MaskInColor)));
+    m_imageSource = source.cacheKey();
+    return m_image;
 }
 
 void CButtonST::SetBitmaps(int bitmapId, QColor transparent) {
@@ -60,8 +68,10 @@ void CButtonST::Paint() {
     if (!button) return;
     QPainter painter(button);
     const QRect rect = button->rect();
+    const qreal ratio = button->devicePixelRatioF();
     if (m_transparent) {
-        if (m_background.isNull()) m_background = BackgroundUnder(button);
+        if (m_background.isNull() || m_background.devicePixelRatio() != ratio)
+            m_background = BackgroundUnder(button);
         painter.drawPixmap(0, 0, m_background);
     } else {
         DrawFace(painter, rect);
@@ -76,10 +86,11 @@ void CButtonST::Paint() {
         painter.drawLine(rect.bottomLeft(), rect.bottomRight());
         painter.drawLine(rect.topRight(), rect.bottomRight());
     }
-    if (!m_image.isNull()) {
+    if (const QPixmap& image = MaskedImage(ratio); !image.isNull()) {
         const int shift = pressed ? 1 : 0;
-        const int y = (rect.height() - m_image.height()) / 2;
-        painter.drawPixmap(kImageLeft + shift, y + shift, m_image);
+        // Placed by its logical size: a twin covers the same area.
+        const int y = (rect.height() - m_bitmap.image.height()) / 2;
+        painter.drawPixmap(kImageLeft + shift, y + shift, image);
     }
     if (m_border && (pressed || button->underMouse())) {
         painter.setPen(button->palette().color(QPalette::Shadow));

@@ -1,7 +1,8 @@
 // Bitmap keys. A CButtonST is bound by number to a push button of a dialog
 // and draws one image for every state of that button: black (or the colour
 // given) is transparent, 3 px from the left edge, centred vertically, moved
-// 1 px right and down while pressed. Clicks still reach the dialog as the
+// 1 px right and down while pressed. On a high-density screen it draws the
+// bitmap's twin at the same logical size and place. Clicks still reach the dialog as the
 // button's clicked notification. The object outlives its dialog and is bound
 // again to the button of the next one.
 #pragma once
@@ -30,7 +31,7 @@ class CButtonST : public CBoundControl {
     void SetFlat(bool flat = true, bool repaint = true);
 
     // Resource number of the bitmap shown now; 0 when none.
-    int GetBitmapId() const { return m_bitmapId; }
+    int GetBitmapId() const { return m_bitmap.IsNull() ? 0 : m_bitmap.id; }
 
   protected:
     void OnAttached() override;
@@ -41,10 +42,14 @@ class CButtonST : public CBoundControl {
   private:
     void Paint();
     void Repaint(bool repaint);
+    // The image for the button's screen, with its transparent colour masked.
+    const QPixmap& MaskedImage(qreal devicePixelRatio);
 
-    int m_bitmapId = 0;
-    QPixmap m_image;
-    QPixmap m_background;  // the parent's pixels under the button, once taken
+    ResourceBitmap m_bitmap;
+    QColor m_maskColour;
+    QPixmap m_image;           // m_bitmap masked, for the ratio it was last drawn at
+    qint64 m_imageSource = 0;  // cacheKey of the image m_image was made from
+    QPixmap m_background;  // the parent's pixels under the button, taken again on another screen
     bool m_transparent = false;
     bool m_border = true;
     bool m_flat = true;  // raised edges only when asked for: they would frame a transparent key

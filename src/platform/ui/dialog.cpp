@@ -201,8 +201,9 @@ bool CDialog::PreTranslateMessage(MSG* /*pMsg*/) {
     return false;
 }
 
-QPixmap CDialog::RenderClientArea(const QRect& rect) {
-    QPixmap pixmap(rect.size());
+QPixmap CDialog::RenderClientArea(const QRect& rect, qreal devicePixelRatio) {
+    QPixmap pixmap((QSizeF(rect.size()) * devicePixelRatio).toSize());
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(palette().color(QPalette::Window));
     QPainter painter(&pixmap);
     painter.translate(-rect.topLeft());
@@ -213,10 +214,12 @@ QPixmap CDialog::RenderClientArea(const QRect& rect) {
 
 QPixmap BackgroundUnder(const QWidget* control) {
     QWidget* parent = control->parentWidget();
+    const qreal ratio = control->devicePixelRatioF();
     if (auto* dialog = dynamic_cast<CDialog*>(parent)) {
-        return dialog->RenderClientArea(control->geometry());
+        return dialog->RenderClientArea(control->geometry(), ratio);
     }
-    QPixmap plain(control->size());
+    QPixmap plain((QSizeF(control->size()) * ratio).toSize());
+    plain.setDevicePixelRatio(ratio);
     plain.fill(parent ? parent->palette().color(QPalette::Window) : QColor(Qt::gray));
     return plain;
 }

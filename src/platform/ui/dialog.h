@@ -21,7 +21,8 @@ class QEventLoop;
 class QPainter;
 
 // The pixels a control covers on its parent: the parent dialog's own drawing
-// under the control's rectangle, or the parent's plain background colour.
+// under the control's rectangle, or the parent's plain background colour; at
+// the control's device pixel ratio.
 QPixmap BackgroundUnder(const QWidget* control);
 
 class CDialog : public QWidget {
@@ -62,8 +63,9 @@ class CDialog : public QWidget {
     virtual bool PreTranslateMessage(MSG* pMsg);
 
     // The dialog's own drawing (background and paint) under rect, without
-    // its controls: what a transparent control shows behind itself.
-    QPixmap RenderClientArea(const QRect& rect);
+    // its controls: what a transparent control shows behind itself. Drawn
+    // with devicePixelRatio device pixels per logical pixel.
+    QPixmap RenderClientArea(const QRect& rect, qreal devicePixelRatio);
 
     // Moves a borderless top-level window with the mouse from a press at
     // globalPos: the window system's move where it has one, else by hand.

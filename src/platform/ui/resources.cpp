@@ -7,35 +7,57 @@
 
 namespace {
 
-QString ResourcePath(const char* folder, int id, const char* suffix) {
+// ending: what follows the number, ".png" or the twin's "@2x.png".
+QString ResourcePath(const char* folder, int id, const char* ending) {
     vaz::res::InitArtworkResources();
-    return QStringLiteral(":/%1/%2.%3")
+    return QStringLiteral(":/%1/%2%3")
         .arg(QLatin1String(folder))
         .arg(id)
-        .arg(QLatin1String(suffix));
+        .arg(QLatin1String(ending));
+}
+
+// Decoded images are kept: every lamp change loads a bitmap, and QImage
+// copies share their pixels. A bitmap that does not exist is kept as null.
+// The cache of twins fills only on a high-density screen.
+QImage CachedBitmap(std::map<int, QImage>& cache, int id, const char* ending, qreal ratio) {
+    auto found = cache.find(id);
+    if (found == cache.end()) {
+        QImage image =
+            QImage(ResourcePath("bitmaps", id, ending)).convertToFormat(QImage::Format_RGB32);
+        // Qt's reader reads the ratio from "@2x" too, unless told not to.
+        image.setDevicePixelRatio(ratio);
+        found = cache.emplace(id, image).first;
+    }
+    return found->second;
 }
 
 }  // namespace
 
-// Decoded images are kept: every lamp change loads a bitmap, and QImage
-// copies share their pixels.
 ResourceBitmap LoadResourceBitmap(int id) {
     static std::map<int, QImage> cache;
-    auto found = cache.find(id);
-    if (found == cache.end()) {
-        QImage image(ResourcePath("bitmaps", id, "png"));
-        if (image.isNull()) return {};
-        found = cache.emplace(id, image.convertToFormat(QImage::Format_RGB32)).first;
-    }
-    return {id, found->second};
+    const QImage image = CachedBitmap(cache, id, ".png", 1);
+    if (image.isNull()) return {};
+    return {id, image};
+}
+
+QImage ResourceBitmap::ImageFor(qreal devicePixelRatio) const {
+    if (devicePixelRatio <= 1 || IsNull()) return image;
+    static std::map<int, QImage> twins;
+    const QImage twin = CachedBitmap(twins, id, "@2x.png", 2);
+    return twin.isNull() ? image : twin;
 }
 
 QIcon LoadResourceIcon(int id) {
-    return QIcon(ResourcePath("icons", id, "png"));
+    // QIcon picks the "@2x" file up by itself only when the application's
+    // ratio is above 1 at this moment; naming both serves every screen.
+    QIcon icon;
+    icon.addFile(ResourcePath("icons", id, ".png"));
+    icon.addFile(ResourcePath("icons", id, "@2x.png"));
+    return icon;
 }
 
 QString LoadResourceString(int id) {
-    QFile file(ResourcePath("strings", id, "txt"));
+    QFile file(ResourcePath("strings", id, ".txt"));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll()).trimmed();
 }

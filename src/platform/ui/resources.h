@@ -1,5 +1,7 @@
 // Resources by number from the program's embedded resource file: bitmaps
 // (bitmaps/<n>.png), icons (icons/<n>.png) and strings (strings/<n>.txt).
+// Bitmaps and icons also come as twins drawn at twice the scale
+// (<n>@2x.png) for screens of more than one device pixel per logical pixel.
 #pragma once
 
 #include <QIcon>
@@ -13,6 +15,10 @@ struct ResourceBitmap {
     QImage image;
 
     bool IsNull() const { return image.isNull(); }
+    // What to draw, at its logical size, on a device of this pixel ratio:
+    // above 1 the bitmap's twin (device pixel ratio 2) where there is one,
+    // otherwise image.
+    QImage ImageFor(qreal devicePixelRatio) const;
 };
 
 // A bitmap that cannot be loaded comes back null (id 0).
