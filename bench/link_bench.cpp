@@ -34,11 +34,6 @@ class QuietWindows final : public devlink::LinkWindows {
   public:
     void ShowAppMessage(std::string_view) override {}
     void ShowErrorMessage(std::string_view, std::string_view) override {}
-    int DeviceListCount() override { return 0; }
-    void ClearDeviceList() override {}
-    void InsertDeviceEntry(int, const std::string&) override {}
-    void SelectDeviceEntry(int) override {}
-    void SelectDevice() override {}
 };
 
 double CpuSeconds() {

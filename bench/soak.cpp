@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
             }
         }
         QApplication::processEvents();
-        if (OpenDescriptors().sockets != baseline_sockets || hub.m_udpSockfd != net::kNoSocket) {
+        if (OpenDescriptors().sockets != baseline_sockets ||
+            hub.m_link.m_udpSockfd != net::kNoSocket) {
             ++leaks;
         }
     }

@@ -18,29 +18,45 @@ QString FromUtf8(std::string_view text) {
 }  // namespace
 
 void CVA_ZERIDIVEDlg::OnBnClickedScan() {
-    SearchDevices();
+    m_combo_device->clear();
+    const devlink::SearchResult result = m_link.SearchDevices();
+    if (!result.socket_opened) return;
+    ShowSearchResult(result);
+    SelectDevice();
+    devlink::TraceSearchOver();
+}
+
+void CVA_ZERIDIVEDlg::ShowSearchResult(const devlink::SearchResult& result) {
+    if (result.found == 0) {
+        m_combo_device->insertItem(0, "No Device Found");
+    }
+    for (std::size_t i = 0; i < result.found; ++i) {
+        m_combo_device->insertItem(
+            static_cast<int>(i), QString::fromStdString(DeviceEntryText(m_link.m_device_table[i])));
+    }
+    m_combo_device->setCurrentIndex(0);
 }
 
 void CVA_ZERIDIVEDlg::OnSelchangeComboDevice() {
-    m_device_index = static_cast<std::int8_t>(m_combo_device->currentIndex() & 0xFF);
+    m_link.m_device_index = static_cast<std::int8_t>(m_combo_device->currentIndex() & 0xFF);
     SelectDevice();
 }
 
 void CVA_ZERIDIVEDlg::SelectDevice() {
-    Trace("m_device_index = %d \n ", m_device_index);
-    if (m_device_index < 0 || m_combo_device->count() == 0 || m_device_index >= m_device_count) {
-        return;
-    }
-    m_lamp_state = {};
-    CloseLinkSocket();
+    const std::int8_t index = m_link.m_device_index;
+    Trace("m_device_index = %d \n ", index);
+    if (index < 0 || m_combo_device->count() == 0 || index >= m_link.m_device_count) return;
+    m_panel_state.m_lamp_state = {};
+    m_link.CloseLinkSocket();
     if (m_p_mian_show_dlg != nullptr) {
         m_p_mian_show_dlg->hide();
         m_p_mian_show_dlg->DestroyWindow();
         delete m_p_mian_show_dlg;
         m_p_mian_show_dlg = nullptr;
     }
-    if (devlink::IsPanelDevice(m_device_table[static_cast<std::size_t>(m_device_index)])) {
-        m_p_mian_show_dlg = new VA_ZERIDIVE_6284;
+    if (devlink::IsPanelDevice(m_link.m_device_table[static_cast<std::size_t>(index)])) {
+        m_p_mian_show_dlg =
+            new VA_ZERIDIVE_6284(PanelContext{&m_link, m_panel_state, m_key_buttons});
         m_p_mian_show_dlg->Create(this);
     }
     if (m_p_mian_show_dlg != nullptr) {
@@ -59,20 +75,4 @@ void CVA_ZERIDIVEDlg::ShowAppMessage(std::string_view text) {
 
 void CVA_ZERIDIVEDlg::ShowErrorMessage(std::string_view text, std::string_view caption) {
     MessageBoxEx(nullptr, FromUtf8(text), FromUtf8(caption), MB_OKCANCEL, kLanguageUsEnglish);
-}
-
-int CVA_ZERIDIVEDlg::DeviceListCount() {
-    return m_combo_device->count();
-}
-
-void CVA_ZERIDIVEDlg::ClearDeviceList() {
-    m_combo_device->clear();
-}
-
-void CVA_ZERIDIVEDlg::InsertDeviceEntry(int index, const std::string& text) {
-    m_combo_device->insertItem(index, QString::fromStdString(text));
-}
-
-void CVA_ZERIDIVEDlg::SelectDeviceEntry(int index) {
-    m_combo_device->setCurrentIndex(index);
 }

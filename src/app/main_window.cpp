@@ -9,16 +9,8 @@
 #include "background_painter.h"
 #include "dialog_ex.h"
 #include "link/trace.h"
-#include "panel.h"
 #include "resources.h"
 #include "vaz_version.h"
-
-CVA_ZERIDIVEDlg* m_p_glo_main_set_or_get_dlg = nullptr;
-
-CVA_ZERIDIVEDlg* MainWindowOrTrace() {
-    if (m_p_glo_main_set_or_get_dlg == nullptr) devlink::Trace("main dlg p is null ,return \n");
-    return m_p_glo_main_set_or_get_dlg;
-}
 
 namespace {
 
@@ -28,20 +20,12 @@ const QColor kTransparent(0, 0, 0);
 }  // namespace
 
 CVA_ZERIDIVEDlg::CVA_ZERIDIVEDlg(net::System& system)
-    : CDialog(IDD_VA_ZERIDIVE_DIALOG), DeviceLink(system, *this) {
+    : CDialog(IDD_VA_ZERIDIVE_DIALOG), m_link(system, *this) {
     m_hIcon = LoadResourceIcon(IDI_MAINFRAME);
 }
 
 CVA_ZERIDIVEDlg::~CVA_ZERIDIVEDlg() {
     delete m_p_mian_show_dlg;
-}
-
-CShadeButtonST& CVA_ZERIDIVEDlg::KeyButton(int controlId) {
-    return m_key_buttons[static_cast<std::size_t>(controlId - IDC_BTN_F1)];
-}
-
-void CVA_ZERIDIVEDlg::SetKeyImage(int controlId, int bitmapId) {
-    KeyButton(controlId).SetBitmaps(LoadResourceBitmap(bitmapId), kTransparent);
 }
 
 void CVA_ZERIDIVEDlg::DoDataExchange(CDataExchange* pDX) {
@@ -87,7 +71,6 @@ bool CVA_ZERIDIVEDlg::OnInitDialog() {
                          [this] { ShowSystemMenu(mapToGlobal(QPoint(0, 0))); });
     }
     setWindowIcon(m_hIcon);
-    m_p_glo_main_set_or_get_dlg = this;
     MoveWindow(0, 0, 1280, 720);
     setWindowTitle("KT_6284");
 
@@ -103,15 +86,15 @@ bool CVA_ZERIDIVEDlg::OnInitDialog() {
     SetUpButton(m_btn_scan, 580, 55, 138, 50, IDB_SCANNING);
     m_combo_device->setGeometry(90, 68, 480, 60);
 
-    m_udpSockfd = net::kNoSocket;
-    m_peer_addr = {};
-    m_device_index = -1;
-    m_device_table = {};
-    m_device_count = 0;
+    m_link.m_udpSockfd = net::kNoSocket;
+    m_link.m_peer_addr = {};
+    m_link.m_device_index = -1;
+    m_link.m_device_table = {};
+    m_link.m_device_count = 0;
     m_p_mian_show_dlg = nullptr;
     m_p_setip_dlg = nullptr;
 
-    StartNetwork();
+    m_link.StartNetwork();
     return true;
 }
 

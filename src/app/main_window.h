@@ -1,6 +1,6 @@
-// The main window and the program's shared hub: the link with the
-// switchers, the device list, the hosted control panel, the panel's lamp
-// record and the 40 key buttons the panels bind to.
+// The main window: it owns the link with the switchers, the panel's state and
+// the 40 key buttons the panels bind to, shows the device list, and hosts the
+// control panel of the device chosen, handing it what it uses.
 #pragma once
 
 #include <QComboBox>
@@ -10,33 +10,26 @@
 
 #include "button_st.h"
 #include "dialog.h"
-#include "lamp_state.h"
 #include "link/device_link.h"
+#include "panel.h"
+#include "panel_keys.h"
+#include "panel_state.h"
 #include "resource.h"
 
-class VA_ZERIDIVE_6284;
 class class_switcher_setip;
 
-// A window rectangle: left, top, right, bottom.
-struct RECT {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 0;
-    std::int32_t bottom = 0;
-};
-
-class CVA_ZERIDIVEDlg : public CDialog, public devlink::DeviceLink, public devlink::LinkWindows {
+class CVA_ZERIDIVEDlg : public CDialog, private devlink::LinkWindows {
   public:
     explicit CVA_ZERIDIVEDlg(net::System& system);
     ~CVA_ZERIDIVEDlg() override;
 
-    // The key button bound to panel control 1013-1052.
-    CShadeButtonST& KeyButton(int controlId);
-    // Gives a panel key the bitmap with this resource number.
-    void SetKeyImage(int controlId, int bitmapId);
-
     // The selection step: a fresh panel for the device m_device_index names.
-    void SelectDevice() override;
+    void SelectDevice();
+
+    devlink::DeviceLink m_link;
+    PanelState m_panel_state;
+    // The panel's keys 1013-1052; they outlive every panel.
+    PanelKeys m_key_buttons;
 
     QIcon m_hIcon;
     CShadeButtonST m_btn_min;
@@ -45,18 +38,10 @@ class CVA_ZERIDIVEDlg : public CDialog, public devlink::DeviceLink, public devli
     CShadeButtonST m_btn_scan;
     CShadeButtonST m_btn_set;
     QComboBox* m_combo_device = nullptr;
-    LampState m_lamp_state;
     VA_ZERIDIVE_6284* m_p_mian_show_dlg = nullptr;
     CStatic m_static_panel_area;
     RECT m_rect_panel;
-    // The panel's keys 1013-1052 in control order; they outlive every panel.
-    std::array<CShadeButtonST, IDC_BTN_AUTO - IDC_BTN_F1 + 1> m_key_buttons;
-    std::uint8_t audioLamp = 0;  // 1 AFV lit, 2 audio MIX lit
-    std::uint8_t c_nb_auto = 0;
-    std::uint8_t c_nb_fkey = 0;
-    std::uint8_t c_fkey_lit = 0;
     class_switcher_setip* m_p_setip_dlg = nullptr;
-    std::array<std::uint8_t, devlink::kSetIpPayloadLength> m_new_ip_payload{};
 
   protected:
     bool OnInitDialog() override;
@@ -77,19 +62,12 @@ class CVA_ZERIDIVEDlg : public CDialog, public devlink::DeviceLink, public devli
     void OnBnClickedScan();
     void OnBnClickedSet();
     void OnSelchangeComboDevice();
+    // Lists what a search found ("No Device Found" when nothing) and selects
+    // the first entry.
+    void ShowSearchResult(const devlink::SearchResult& result);
+    PageContext Context() { return {&m_link, m_panel_state}; }
 
-    // What the link asks of the windows.
+    // The link's message boxes.
     void ShowAppMessage(std::string_view text) override;
     void ShowErrorMessage(std::string_view text, std::string_view caption) override;
-    int DeviceListCount() override;
-    void ClearDeviceList() override;
-    void InsertDeviceEntry(int index, const std::string& text) override;
-    void SelectDeviceEntry(int index) override;
 };
-
-// The main window, for the panel and the pages; null until its set-up.
-extern CVA_ZERIDIVEDlg* m_p_glo_main_set_or_get_dlg;
-
-// The main window as a handler reaches it; null, after the trace line that
-// says so, when there is none.
-CVA_ZERIDIVEDlg* MainWindowOrTrace();

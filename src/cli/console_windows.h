@@ -1,4 +1,4 @@
-// The link's message boxes on a console: lines on standard error.
+// The link's message boxes, on a console: lines on standard error.
 #pragma once
 
 #include <ostream>

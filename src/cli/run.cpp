@@ -97,6 +97,7 @@ int Run(const Invocation& invocation, net::System& system, std::ostream& out, st
     if (!search.socket_opened || !watched.failure().empty()) {
         return NetworkFailed(watched, "search", err);
     }
+    devlink::TraceSearchOver();
     const std::vector<FoundDevice> devices = FoundDevices(link);
     if (invocation.kind == Invocation::Kind::kSearch) {
         if (invocation.json) {

@@ -1,6 +1,7 @@
 // The link with the switchers: one UDP socket, opened for each exchange and
 // closed after it, the device table of the last search and the state record
-// of the selected switcher. The main window holds it as its shared state.
+// of the selected switcher. The main window owns it and hands it to the panel
+// and the pages; tools and the bridge use it the same way.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +52,20 @@ struct LinkState {
     std::uint16_t YPOS = 0;
 };
 
+// How a search ended. The device table holds what was found; the caller shows
+// it, selects a device and then calls TraceSearchOver.
+struct SearchResult {
+    bool socket_opened = false;  // false: the error box was shown and nothing was sent
+    std::uint8_t found = 0;      // devices recorded in the table
+};
+
+// How a state read ended.
+enum class StateRead {
+    kNoLink,    // there was no link to read with: nothing sent
+    kNoAnswer,  // no reply in time: the record keeps its values
+    kTaken,     // the record holds the switcher's reply
+};
+
 class DeviceLink : public LinkState {
   public:
     DeviceLink(net::System& system, LinkWindows& windows) : system_(system), windows_(windows) {}
@@ -74,7 +89,7 @@ class DeviceLink : public LinkState {
     std::optional<Acknowledgement> SendAckedCommand(std::uint8_t code, std::uint8_t argument);
     std::optional<Acknowledgement> SendAckedPosition(std::uint8_t code, std::uint16_t position);
 
-    void SearchDevices();
+    SearchResult SearchDevices();
 
     // The selected device's record; an all-zero record when none is selected.
     const DeviceRecord& SelectedDevice() const;
@@ -95,8 +110,19 @@ class DeviceLink : public LinkState {
     LinkWindows& windows_;
 };
 
-// The state read as the panel calls it: false, and nothing sent, when there
-// is no main window.
-bool ReadSwitcherState(DeviceLink* hub);
+// Takes the PIP position from the state record into XPOS and YPOS, and
+// traces both.
+void TakePipPosition(LinkState& link);
+
+// The link as a handler reaches it; null, after the trace line that says so,
+// when the window was given none.
+DeviceLink* LinkOrTrace(DeviceLink* link);
+
+// The last trace line of a search, once its result has been shown and acted on.
+void TraceSearchOver();
+
+// The state read as the panel calls it: with no link, a trace line and
+// nothing sent.
+StateRead ReadSwitcherState(DeviceLink* link);
 
 }  // namespace devlink

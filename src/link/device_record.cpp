@@ -13,20 +13,23 @@ bool IsPanelDevice(const DeviceRecord& record) {
     }
 }
 
-std::string DeviceEntryText(std::span<const std::uint8_t> name, std::string_view ip_text) {
+std::string NameText(const DeviceRecord& record) {
     std::string text;
-    text.reserve(name.size() * 2 + 1 + ip_text.size());
-    for (const std::uint8_t byte : name) {
+    text.reserve(record.name.size() * 2);
+    for (const char raw : record.name) {
+        const auto byte = static_cast<std::uint8_t>(raw);
         if (byte < 0x80) {
-            text += static_cast<char>(byte);
+            text += raw;
         } else {
             text += static_cast<char>(0xC0 | (byte >> 6));
             text += static_cast<char>(0x80 | (byte & 0x3F));
         }
     }
-    text += '_';
-    text += ip_text;
     return text;
+}
+
+std::string DeviceEntryText(const DeviceRecord& record) {
+    return NameText(record) + '_' + std::string(IpTextOf(record));
 }
 
 }  // namespace devlink

@@ -10,15 +10,13 @@
 
 namespace devlink {
 
-#pragma pack(push, 1)
 struct DeviceRecord {
     char ipText[16] = {};  // dotted IPv4 text, NUL-padded
     std::uint8_t devId = 0;
     std::uint8_t devType = 0;
     std::uint8_t devVariant = 0;
+    std::string name;  // the name bytes exactly as the answer carried them (ISO 8859-1)
 };
-#pragma pack(pop)
-static_assert(sizeof(DeviceRecord) == 19);
 
 inline constexpr std::size_t kDeviceTableSize = 128;
 using DeviceTable = std::array<DeviceRecord, kDeviceTableSize>;
@@ -30,8 +28,10 @@ inline std::string_view IpTextOf(const DeviceRecord& record) {
 
 bool IsPanelDevice(const DeviceRecord& record);
 
-// The device list's text for a device: its name bytes read as ISO 8859-1,
-// "_" and the address, in UTF-8.
-std::string DeviceEntryText(std::span<const std::uint8_t> name, std::string_view ip_text);
+// A device's name bytes read as ISO 8859-1, in UTF-8.
+std::string NameText(const DeviceRecord& record);
+
+// The device list's text for a device: its name, "_" and the address, in UTF-8.
+std::string DeviceEntryText(const DeviceRecord& record);
 
 }  // namespace devlink

@@ -44,21 +44,18 @@ void DeviceLink::RecordSearchAnswer(std::span<const std::uint8_t> answer, int& e
         record.devType = answer[kDevTypeOffset];
         record.devId = answer[kDevIdOffset];
         record.devVariant = answer[kVariantOffset];
+        const auto name = answer.subspan(kNameOffset, name_length);
+        record.name.assign(name.begin(), name.end());
         Trace("nameLength = %d  \n", static_cast<int>(name_length));
-        windows_.InsertDeviceEntry(
-            entries, DeviceEntryText(answer.subspan(kNameOffset, name_length), IpTextOf(record)));
         ++entries;
         ++m_device_count;
     }
 }
 
-void DeviceLink::SearchDevices() {
+SearchResult DeviceLink::SearchDevices() {
     CloseLinkSocket();
     m_device_index = -1;
-    if (windows_.DeviceListCount() > 0) {
-        windows_.ClearDeviceList();
-        m_device_table = {};
-    }
+    m_device_table = {};
     const std::uint32_t start = system_.TickMs();
     const Frame request = BuildSearchRequest(system_.Now());
     m_device_count = 0;
@@ -66,7 +63,7 @@ void DeviceLink::SearchDevices() {
     if (!OpenSearchSocket()) {
         windows_.ShowErrorMessage("Create socket err", "Err");
         Trace("create socket fail \n");
-        return;
+        return {};
     }
     Trace("create socket success \n");
     system_.SendTo(m_udpSockfd, request.view(), m_peer_addr);
@@ -88,15 +85,13 @@ void DeviceLink::SearchDevices() {
         system_.SleepMs(kSearchAnswerPauseMs);
     }
     Trace("time over \n");
-    if (entries == 0) {
-        windows_.InsertDeviceEntry(0, "No Device Found");
-    } else {
-        m_device_index = 0;
-    }
+    if (entries > 0) m_device_index = 0;
     Trace("m_device_index = %d \n", m_device_index);
-    windows_.SelectDeviceEntry(0);
     CloseLinkSocket();
-    windows_.SelectDevice();
+    return {true, m_device_count};
+}
+
+void TraceSearchOver() {
     Trace("search  over \n");
 }
 

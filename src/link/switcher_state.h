@@ -7,6 +7,13 @@
 
 namespace devlink {
 
+// The codes of AudioType and TransType.
+inline constexpr std::uint8_t kAudioTypeAfv = 0;  // audio follows video
+inline constexpr std::uint8_t kAudioTypeMix = 1;  // the audio mixer
+inline constexpr std::uint8_t kTransTypeMix = 1;
+inline constexpr std::uint8_t kTransTypeFade = 2;
+inline constexpr std::uint8_t kTransTypeWipe = 4;
+
 struct SwitcherAllData {
     std::uint8_t pgmCh = 0;      // program source: 1-4 inputs, 9 BAR
     std::uint8_t pvwCh = 0;      // preview source, same coding

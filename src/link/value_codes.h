@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "switcher_state.h"
+
 namespace devlink {
 
 struct CodedValue {
@@ -45,8 +47,9 @@ inline constexpr std::array<CodedValue, 3> kPipSizes = {
     {{"small", 0}, {"medium", 1}, {"large", 2}}};
 
 inline constexpr std::array<CodedValue, 3> kTransitionTypes = {
-    {{"MIX", 1}, {"FADE", 2}, {"WIPE", 4}}};
-inline constexpr std::array<CodedValue, 2> kAudioModes = {{{"AFV", 0}, {"MIX", 1}}};
+    {{"MIX", kTransTypeMix}, {"FADE", kTransTypeFade}, {"WIPE", kTransTypeWipe}}};
+inline constexpr std::array<CodedValue, 2> kAudioModes = {
+    {{"AFV", kAudioTypeAfv}, {"MIX", kAudioTypeMix}}};
 inline constexpr std::array<CodedValue, 3> kRates = {{{"RATE1", 0}, {"RATE2", 1}, {"RATE3", 2}}};
 
 // Lookups; nothing when the table has no such entry.

@@ -4,7 +4,6 @@
 
 #include "coded_list.h"
 #include "link/trace.h"
-#include "main_window.h"
 #include "page_layout.h"
 #include "resource.h"
 
@@ -33,16 +32,16 @@ void FillList(QComboBox* combo, std::span<const devlink::CodedValue> table, std:
 
 // Sends the code of the chosen item and waits for the switcher's answer,
 // which the link stores and traces.
-void SendChoice(const QComboBox* combo, std::span<const devlink::CodedValue> table,
-                std::uint8_t command) {
-    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
+void SendChoice(devlink::DeviceLink* link, const QComboBox* combo,
+                std::span<const devlink::CodedValue> table, std::uint8_t command) {
     const std::optional<std::uint8_t> code = ChosenCode(combo, table);
-    if (hub != nullptr && code) hub->SendAckedCommand(command, *code);
+    if (devlink::LinkOrTrace(link) != nullptr && code) link->SendAckedCommand(command, *code);
 }
 
 }  // namespace
 
-class_switcher_pip::class_switcher_pip() : CSettingsPage(IDD_PAGE_PIP) {}
+class_switcher_pip::class_switcher_pip(const PageContext& context)
+    : CSettingsPage(IDD_PAGE_PIP), context_(context) {}
 
 void class_switcher_pip::DoDataExchange(CDataExchange* pDX) {
     CSettingsPage::DoDataExchange(pDX);
@@ -64,8 +63,8 @@ std::span<const MessageMapEntry> class_switcher_pip::GetMessageMap() const {
         OnSelChange<&P::OnSelchangeBorderWidth>(IDC_COMBO_PIP_BOR_WIDTH),
         OnSelChange<&P::OnSelchangeBorderColor>(IDC_COMBO_PIP_BOR_COLOR),
         OnSelChange<&P::OnSelchangeWindowSize>(IDC_COMBO_PIP_SIZE),
-        OnCustomDraw<&P::OnCustomdrawHorizontal>(IDC_SLIDER_PIP_X),
-        OnCustomDraw<&P::OnCustomdrawVertical>(IDC_SLIDER_PIP_Y),
+        OnCustomDraw<&P::OnCustomdrawPosition>(IDC_SLIDER_PIP_X),
+        OnCustomDraw<&P::OnCustomdrawPosition>(IDC_SLIDER_PIP_Y),
     };
     return kMap;
 }
@@ -73,9 +72,9 @@ std::span<const MessageMapEntry> class_switcher_pip::GetMessageMap() const {
 bool class_switcher_pip::OnInitDialog() {
     CSettingsPage::OnInitDialog();
     PlaceGroupBox(m_group);
-    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
-    if (hub == nullptr) return true;
-    const devlink::SwitcherAllData& state = hub->m_switcher_all_data;
+    devlink::DeviceLink* link = devlink::LinkOrTrace(context_.link);
+    if (link == nullptr) return true;
+    const devlink::SwitcherAllData& state = link->m_switcher_all_data;
 
     FillList(m_combo_bor_en, devlink::kPipBorderEnable, state.PIP_Bor_En);
     FillList(m_combo_bor_width, devlink::kPipBorderWidths, state.PIP_Bor_Width);
@@ -83,15 +82,12 @@ bool class_switcher_pip::OnInitDialog() {
     FillList(m_combo_size, devlink::kPipSizes, state.PIP_Size);
     if (state.PIP_Size < kPipWindows.size()) SetSliderRanges(state.PIP_Size);
 
-    hub->XPOS = devlink::PipPosition(state.PIP_Rect_X_H, state.PIP_Rect_X_L);
-    hub->YPOS = devlink::PipPosition(state.PIP_Rect_Y_H, state.PIP_Rect_Y_L);
-    Trace("XPOS = %d \n", hub->XPOS);
-    Trace("YPOS = %d \n", hub->YPOS);
-    m_slider_x->setValue(hub->XPOS);
-    m_slider_y->setValue(hub->YPOS);
+    devlink::TakePipPosition(*link);
+    m_slider_x->setValue(link->XPOS);
+    m_slider_y->setValue(link->YPOS);
     // The record's values, even where a slider's range cut its position.
-    m_edit_x->setText(QString::number(hub->XPOS));
-    m_edit_y->setText(QString::number(hub->YPOS));
+    m_edit_x->setText(QString::number(link->XPOS));
+    m_edit_y->setText(QString::number(link->YPOS));
     return true;
 }
 
@@ -106,15 +102,17 @@ void class_switcher_pip::SetSliderRanges(int sizeIndex) {
 }
 
 void class_switcher_pip::OnSelchangeBorderEnable() {
-    SendChoice(m_combo_bor_en, devlink::kPipBorderEnable, devlink::CMD_PIP_BOR_EN);
+    SendChoice(context_.link, m_combo_bor_en, devlink::kPipBorderEnable, devlink::CMD_PIP_BOR_EN);
 }
 
 void class_switcher_pip::OnSelchangeBorderWidth() {
-    SendChoice(m_combo_bor_width, devlink::kPipBorderWidths, devlink::CMD_PIP_BOR_WIDTH);
+    SendChoice(context_.link, m_combo_bor_width, devlink::kPipBorderWidths,
+               devlink::CMD_PIP_BOR_WIDTH);
 }
 
 void class_switcher_pip::OnSelchangeBorderColor() {
-    SendChoice(m_combo_bor_color, devlink::kPipBorderColors, devlink::CMD_PIP_BOR_COLOR);
+    SendChoice(context_.link, m_combo_bor_color, devlink::kPipBorderColors,
+               devlink::CMD_PIP_BOR_COLOR);
 }
 
 // Only the size goes to the switcher; positions that the new size limits are
@@ -123,32 +121,27 @@ void class_switcher_pip::OnSelchangeWindowSize() {
     const int index = m_combo_size->currentIndex();
     if (index < 0 || index >= static_cast<int>(kPipWindows.size())) return;
     SetSliderRanges(index);
-    SendChoice(m_combo_size, devlink::kPipSizes, devlink::CMD_PIP_SIZE);
+    SendChoice(context_.link, m_combo_size, devlink::kPipSizes, devlink::CMD_PIP_SIZE);
 }
 
-void class_switcher_pip::OnCustomdrawHorizontal() {
-    const int position = m_slider_x->value();
-    if (CVA_ZERIDIVEDlg* hub = MainWindowOrTrace()) {
-        hub->m_lamp_state.pipHPos = static_cast<std::uint16_t>(position);
-    }
-    m_edit_x->setText(QString::number(position));
-}
-
-void class_switcher_pip::OnCustomdrawVertical() {
-    const int position = m_slider_y->value();
-    if (CVA_ZERIDIVEDlg* hub = MainWindowOrTrace()) {
-        hub->m_lamp_state.pipVPos = static_cast<std::uint16_t>(position);
-    }
-    m_edit_y->setText(QString::number(position));
+// The field beside a slider follows it; nothing is sent until the button is
+// let go.
+void class_switcher_pip::OnCustomdrawPosition(int controlId) {
+    const bool horizontal = controlId == IDC_SLIDER_PIP_X;
+    const int position = (horizontal ? m_slider_x : m_slider_y)->value();
+    LampState& lamps = context_.state.m_lamp_state;
+    (horizontal ? lamps.pipHPos : lamps.pipVPos) = static_cast<std::uint16_t>(position);
+    (horizontal ? m_edit_x : m_edit_y)->setText(QString::number(position));
 }
 
 void class_switcher_pip::OnPositionReleased(bool horizontal) {
-    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
-    if (hub == nullptr) return;
+    devlink::DeviceLink* link = devlink::LinkOrTrace(context_.link);
+    if (link == nullptr) return;
     const auto position =
         static_cast<std::uint16_t>((horizontal ? m_slider_x : m_slider_y)->value());
-    (horizontal ? hub->m_lamp_state.pipHPos : hub->m_lamp_state.pipVPos) = position;
-    hub->SendAckedPosition(horizontal ? devlink::CMD_PIP_X : devlink::CMD_PIP_Y, position);
+    LampState& lamps = context_.state.m_lamp_state;
+    (horizontal ? lamps.pipHPos : lamps.pipVPos) = position;
+    link->SendAckedPosition(horizontal ? devlink::CMD_PIP_X : devlink::CMD_PIP_Y, position);
 }
 
 bool class_switcher_pip::PreTranslateMessage(MSG* pMsg) {

@@ -8,11 +8,12 @@
 #include <QSlider>
 
 #include "my_group_box.h"
+#include "page_context.h"
 #include "settings_page.h"
 
 class class_switcher_pip : public CSettingsPage {
   public:
-    class_switcher_pip();
+    explicit class_switcher_pip(const PageContext& context);
 
     // Sends a position when the mouse is released over a slider; swallows
     // Enter and Esc.
@@ -29,10 +30,10 @@ class class_switcher_pip : public CSettingsPage {
     void OnSelchangeBorderWidth();
     void OnSelchangeBorderColor();
     void OnSelchangeWindowSize();
-    void OnCustomdrawHorizontal();
-    void OnCustomdrawVertical();
+    void OnCustomdrawPosition(int controlId);
     void OnPositionReleased(bool horizontal);
 
+    PageContext context_;
     CMyGroupBox m_group;
     QComboBox* m_combo_bor_en = nullptr;
     QComboBox* m_combo_bor_width = nullptr;

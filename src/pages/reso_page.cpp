@@ -1,11 +1,11 @@
 #include "reso_page.h"
 
 #include "coded_list.h"
-#include "main_window.h"
 #include "page_layout.h"
 #include "resource.h"
 
-Class_switcher_reso::Class_switcher_reso() : CSettingsPage(IDD_PAGE_RESO) {}
+Class_switcher_reso::Class_switcher_reso(const PageContext& context)
+    : CSettingsPage(IDD_PAGE_RESO), link_(context.link) {}
 
 void Class_switcher_reso::DoDataExchange(CDataExchange* pDX) {
     CSettingsPage::DoDataExchange(pDX);
@@ -24,18 +24,18 @@ bool Class_switcher_reso::OnInitDialog() {
     CSettingsPage::OnInitDialog();
     PlaceGroupBox(m_group);
     InsertCodedItems(m_combo_reso, devlink::kOutputFormats);
-    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
-    if (hub == nullptr) return true;
+    if (devlink::LinkOrTrace(link_) == nullptr) return true;
     // The list shows formats by their code on the wire, not by position; a
     // code the list lacks shows the first format.
     const auto index =
-        devlink::IndexOfCode(devlink::kOutputFormats, hub->m_switcher_all_data.outputReso);
+        devlink::IndexOfCode(devlink::kOutputFormats, link_->m_switcher_all_data.outputReso);
     m_combo_reso->setCurrentIndex(static_cast<int>(index.value_or(0)));
     return true;
 }
 
 void Class_switcher_reso::OnSelchangeReso() {
-    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
     const std::optional<std::uint8_t> code = ChosenCode(m_combo_reso, devlink::kOutputFormats);
-    if (hub != nullptr && code) hub->SendAckedCommand(devlink::CMD_OUTPUT_RESO, *code);
+    if (devlink::LinkOrTrace(link_) != nullptr && code) {
+        link_->SendAckedCommand(devlink::CMD_OUTPUT_RESO, *code);
+    }
 }

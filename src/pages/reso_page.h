@@ -6,11 +6,12 @@
 #include <QComboBox>
 
 #include "my_group_box.h"
+#include "page_context.h"
 #include "settings_page.h"
 
 class Class_switcher_reso : public CSettingsPage {
   public:
-    Class_switcher_reso();
+    explicit Class_switcher_reso(const PageContext& context);
 
   protected:
     bool OnInitDialog() override;
@@ -20,6 +21,7 @@ class Class_switcher_reso : public CSettingsPage {
   private:
     void OnSelchangeReso();
 
+    devlink::DeviceLink* link_;
     CMyGroupBox m_group;
     QComboBox* m_combo_reso = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "setip_page.h"
 
-#include "main_window.h"
 #include "message_box.h"
 #include "resource.h"
 
@@ -14,7 +13,8 @@ std::uint8_t AddressByte(std::uint32_t ip, int shift) {
 
 }  // namespace
 
-class_switcher_setip::class_switcher_setip() : CSettingsPage(IDD_PAGE_SETIP) {}
+class_switcher_setip::class_switcher_setip(const PageContext& context)
+    : CSettingsPage(IDD_PAGE_SETIP), context_(context) {}
 
 void class_switcher_setip::DoDataExchange(CDataExchange* pDX) {
     CSettingsPage::DoDataExchange(pDX);
@@ -34,8 +34,8 @@ bool class_switcher_setip::OnInitDialog() {
     CSettingsPage::OnInitDialog();
     // The address the link last sent to or heard from; 0.0.0.0 before any
     // traffic. Not refreshed later: the window lives on, with what was typed.
-    if (CVA_ZERIDIVEDlg* hub = MainWindowOrTrace()) {
-        const std::uint32_t ip = hub->m_peer_addr.ip;
+    if (const devlink::DeviceLink* link = devlink::LinkOrTrace(context_.link)) {
+        const std::uint32_t ip = link->m_peer_addr.ip;
         m_ip_address->SetAddress(AddressByte(ip, 24), AddressByte(ip, 16), AddressByte(ip, 8),
                                  AddressByte(ip, 0));
     }
@@ -48,14 +48,14 @@ bool class_switcher_setip::OnInitDialog() {
 }
 
 void class_switcher_setip::OnBnClickedChange() {
-    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
+    devlink::DeviceLink* link = devlink::LinkOrTrace(context_.link);
     // Nothing to address before a search has found a switcher.
-    if (hub == nullptr || hub->m_device_count == 0) return;
-    auto& payload = hub->m_new_ip_payload;
+    if (link == nullptr || link->m_device_count == 0) return;
+    auto& payload = context_.state.m_new_ip_payload;
     payload.fill(0);
     m_ip_address->GetAddress(payload[0], payload[1], payload[2], payload[3]);
-    const devlink::Frame frame = devlink::BuildSetIpRequest(hub->SelectedDevice(), payload);
-    const int sent = hub->SendCommand(frame);
+    const devlink::Frame frame = devlink::BuildSetIpRequest(link->SelectedDevice(), payload);
+    const int sent = link->SendCommand(frame);
     // Nothing comes back from the switcher, so a frame that did not go out
     // is the one failure the window can see; it must not read as success.
     if (sent == static_cast<int>(devlink::kSetIpFrameLength)) {

@@ -4,11 +4,12 @@
 
 #include "button_st.h"
 #include "ip_address_ctrl.h"
+#include "page_context.h"
 #include "settings_page.h"
 
 class class_switcher_setip : public CSettingsPage {
   public:
-    class_switcher_setip();
+    explicit class_switcher_setip(const PageContext& context);
 
   protected:
     bool OnInitDialog() override;
@@ -18,6 +19,7 @@ class class_switcher_setip : public CSettingsPage {
   private:
     void OnBnClickedChange();
 
+    PageContext context_;
     CIPAddressCtrl* m_ip_address = nullptr;
     CShadeButtonST m_btn_change;
 };

@@ -1,27 +1,17 @@
-// Audio mode keys, the two channel selectors and the two volume sliders.
+// Audio mode keys, the two channel selectors and the two volume sliders. The
+// mode keys change their lamp and the mixer's controls first and check for
+// the link only when they come to send.
 #include "link/trace.h"
 #include "link/value_codes.h"
 #include "panel.h"
 
-using devlink::Trace;
-
 namespace {
 
-constexpr std::uint8_t kAfvLamp = 1;
-constexpr std::uint8_t kMixLamp = 2;
-
-int AudioModeKey(std::uint8_t mode) {
-    return mode == kAfvLamp ? IDC_BTN_AFV : mode == kMixLamp ? IDC_BTN_AUDIO_MIX : 0;
+QString CodedText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
 
 }  // namespace
-
-void VA_ZERIDIVE_6284::SetAudioLamp(std::uint8_t mode) {
-    CVA_ZERIDIVEDlg* hub = m_p_glo_main_set_or_get_dlg;
-    if (const int lit = AudioModeKey(hub->audioLamp)) LightKey(lit, false);
-    if (const int key = AudioModeKey(mode)) LightKey(key, true);
-    hub->audioLamp = mode;
-}
 
 void VA_ZERIDIVE_6284::EnableMixerControls(bool enable) {
     m_combo_ch1->setEnabled(enable);
@@ -29,59 +19,57 @@ void VA_ZERIDIVE_6284::EnableMixerControls(bool enable) {
     m_slider_vol2->setEnabled(enable);  // volume 1 stays usable in both modes
 }
 
-void VA_ZERIDIVE_6284::OnBnClickedAfv() {
-    SetAudioLamp(kAfvLamp);
-    EnableMixerControls(false);
-    if (CVA_ZERIDIVEDlg* hub = MainWindowOrTrace()) hub->SendCommand(devlink::CMD_AUDIO_AFV);
-}
-
-void VA_ZERIDIVE_6284::OnBnClickedAudioMix() {
-    SetAudioLamp(kMixLamp);
-    EnableMixerControls(true);
-    if (CVA_ZERIDIVEDlg* hub = MainWindowOrTrace()) hub->SendCommand(devlink::CMD_AUDIO_MIX);
+// AFV or audio MIX.
+void VA_ZERIDIVE_6284::OnAudioModeKey(int controlId) {
+    const bool mixer = controlId == IDC_BTN_AUDIO_MIX;
+    lamps_.SetAudioLamp(mixer ? AudioLamp::kMix : AudioLamp::kAfv);
+    EnableMixerControls(mixer);
+    if (devlink::DeviceLink* link = Link()) {
+        link->SendCommand(mixer ? devlink::CMD_AUDIO_MIX : devlink::CMD_AUDIO_AFV);
+    }
 }
 
 void VA_ZERIDIVE_6284::OnBnClickedChannelKey() {}
 
-void VA_ZERIDIVE_6284::OnSelchangeCh1() {
-    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
-    const int index = m_combo_ch1->currentIndex();
-    if (hub == nullptr || index < 0 || index >= static_cast<int>(devlink::kAudioSources.size())) {
+void VA_ZERIDIVE_6284::OnSelchangeChannel(int controlId) {
+    const bool first = controlId == IDC_COMBO_CH1;
+    devlink::DeviceLink* link = Link();
+    const int index = (first ? m_combo_ch1 : m_combo_ch2)->currentIndex();
+    if (link == nullptr || index < 0 || index >= static_cast<int>(devlink::kAudioSources.size())) {
         return;
     }
-    hub->SendCommand(devlink::CMD_AUDIO_CH1,
-                     devlink::kAudioSources[static_cast<std::size_t>(index)].code);
+    link->SendCommand(first ? devlink::CMD_AUDIO_CH1 : devlink::CMD_AUDIO_CH2,
+                      devlink::kAudioSources[static_cast<std::size_t>(index)].code);
 }
 
-void VA_ZERIDIVE_6284::OnSelchangeCh2() {
-    CVA_ZERIDIVEDlg* hub = MainWindowOrTrace();
-    const int index = m_combo_ch2->currentIndex();
-    if (hub == nullptr || index < 0 || index >= static_cast<int>(devlink::kAudioSources.size())) {
-        return;
-    }
-    hub->SendCommand(devlink::CMD_AUDIO_CH2,
-                     devlink::kAudioSources[static_cast<std::size_t>(index)].code);
-}
-
-void VA_ZERIDIVE_6284::OnCustomdrawVol1() {
-    const int position = m_slider_vol1->value();
-    m_p_glo_main_set_or_get_dlg->m_lamp_state.vol1 = static_cast<std::uint16_t>(position);
-    m_static_vol1_value.SetWindowText(QString::number(position));
-}
-
-void VA_ZERIDIVE_6284::OnCustomdrawVol2() {
-    const int position = m_slider_vol2->value();
-    m_p_glo_main_set_or_get_dlg->m_lamp_state.vol2 = static_cast<std::uint16_t>(position);
-    m_static_vol2_value.SetWindowText(QString::number(position));
+// The label follows the slider; nothing is sent until the button is let go.
+void VA_ZERIDIVE_6284::OnCustomdrawVolume(int controlId) {
+    const bool first = controlId == IDC_SLIDER_VOL1;
+    const int position = (first ? m_slider_vol1 : m_slider_vol2)->value();
+    (first ? Lamps().vol1 : Lamps().vol2) = static_cast<std::uint16_t>(position);
+    (first ? m_static_vol1_value : m_static_vol2_value).SetWindowText(QString::number(position));
 }
 
 void VA_ZERIDIVE_6284::OnVolumeReleased(int controlId) {
-    CVA_ZERIDIVEDlg* hub = m_p_glo_main_set_or_get_dlg;
     const bool first = controlId == IDC_SLIDER_VOL1;
     const int position = (first ? m_slider_vol1 : m_slider_vol2)->value();
-    (first ? hub->m_lamp_state.vol1 : hub->m_lamp_state.vol2) =
-        static_cast<std::uint16_t>(position);
-    if (!first) Trace(" %d  esc  \n", position);
-    hub->SendCommand(first ? devlink::CMD_AUDIO_VOL1 : devlink::CMD_AUDIO_VOL2,
-                     static_cast<std::uint8_t>(position & 0xFF));
+    (first ? Lamps().vol1 : Lamps().vol2) = static_cast<std::uint16_t>(position);
+    if (!first) devlink::Trace(" %d  esc  \n", position);
+    if (devlink::DeviceLink* link = Link()) {
+        link->SendCommand(first ? devlink::CMD_AUDIO_VOL1 : devlink::CMD_AUDIO_VOL2,
+                          static_cast<std::uint8_t>(position & 0xFF));
+    }
+}
+
+void VA_ZERIDIVE_6284::ShowChannel(int channel, std::uint8_t code) {
+    // Only the text shown changes; the selected entry stays.
+    if (const auto text = devlink::TextOf(devlink::kAudioSources, code)) {
+        (channel == 1 ? m_combo_ch1 : m_combo_ch2)->setEditText(CodedText(*text));
+    }
+}
+
+void VA_ZERIDIVE_6284::ShowVolume(int channel, std::uint8_t volume) {
+    (channel == 1 ? m_static_vol1_value : m_static_vol2_value)
+        .SetWindowText(QString::number(volume));
+    (channel == 1 ? m_slider_vol1 : m_slider_vol2)->setValue(volume);
 }

@@ -17,32 +17,32 @@ constexpr int kFlashPeriodMs = 5;
 }  // namespace
 
 void VA_ZERIDIVE_6284::OnFunctionKey(int controlId) {
-    CVA_ZERIDIVEDlg* hub = m_p_glo_main_set_or_get_dlg;
     const int key = controlId - IDC_BTN_F1 + 1;
-    hub->c_nb_fkey = 0;
-    hub->c_fkey_lit = static_cast<std::uint8_t>(key);
+    state_.c_nb_fkey = 0;
+    state_.c_fkey_lit = static_cast<std::uint8_t>(key);
     if (key == 1) ShowPage(kResolutionPage);
-    if (key == 2) hub->SendCommand(devlink::CMD_F2);
+    if (key == 2) {
+        if (devlink::DeviceLink* link = Link()) link->SendCommand(devlink::CMD_F2);
+    }
     SetTimer(kFunctionFlashTimer, kFlashPeriodMs);
     if (key == 3) {
-        if (CVA_ZERIDIVEDlg* present = MainWindowOrTrace()) present->SendCommand(devlink::CMD_F3);
+        if (devlink::DeviceLink* link = Link()) link->SendCommand(devlink::CMD_F3);
     }
 }
 
 void VA_ZERIDIVE_6284::OnFunctionFlashTick() {
-    CVA_ZERIDIVEDlg* hub = m_p_glo_main_set_or_get_dlg;
-    hub->c_nb_fkey =
-        static_cast<std::uint8_t>(std::min<int>(hub->c_nb_fkey + kFlashStep, kFlashEnd));
-    if (hub->c_nb_fkey == kFlashEnd) {
+    state_.c_nb_fkey =
+        static_cast<std::uint8_t>(std::min<int>(state_.c_nb_fkey + kFlashStep, kFlashEnd));
+    if (state_.c_nb_fkey == kFlashEnd) {
         KillTimer(kFunctionFlashTimer);
-        for (int id = IDC_BTN_F1; id <= IDC_BTN_F8; ++id) LightKey(id, false);
-    } else if (hub->c_fkey_lit >= 1 && hub->c_fkey_lit <= 8) {
-        LightKey(IDC_BTN_F1 + hub->c_fkey_lit - 1, true);
+        for (int id = IDC_BTN_F1; id <= IDC_BTN_F8; ++id) lamps_.LightKey(id, false);
+    } else if (state_.c_fkey_lit >= 1 && state_.c_fkey_lit <= 8) {
+        lamps_.LightKey(IDC_BTN_F1 + state_.c_fkey_lit - 1, true);
     }
 }
 
-void VA_ZERIDIVE_6284::ShowPage(std::uint8_t kind) {
-    LampState& lamps = m_p_glo_main_set_or_get_dlg->m_lamp_state;
+void VA_ZERIDIVE_6284::ShowPage(PageKind kind) {
+    LampState& lamps = Lamps();
     if (kind == lamps.pageShown) return;
     if (m_p_page_dlg != nullptr) {
         m_p_page_dlg->hide();
@@ -52,13 +52,13 @@ void VA_ZERIDIVE_6284::ShowPage(std::uint8_t kind) {
     }
     switch (kind) {
         case kResolutionPage:
-            m_p_page_dlg = new Class_switcher_reso;
+            m_p_page_dlg = new Class_switcher_reso(PageContext{link_, state_});
             break;
         case kSourcePage:
             m_p_page_dlg = new class_switcher_src;
             break;
         case kPipPage:
-            m_p_page_dlg = new class_switcher_pip;
+            m_p_page_dlg = new class_switcher_pip(PageContext{link_, state_});
             break;
         default:
             m_p_page_dlg = new Class_switcher_init;

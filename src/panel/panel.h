@@ -1,6 +1,7 @@
 // The control panel of the selected switcher: source rows, CUT and AUTO,
 // transition, rate and effect keys, audio, function keys and the page area.
-// Its keys belong to the main window and are bound again to every panel.
+// It is given the link, the panel's state and the key buttons when it is made;
+// the keys belong to the main window and are bound again to every panel.
 #pragma once
 
 #include <QComboBox>
@@ -9,11 +10,30 @@
 
 #include "button_st.h"
 #include "dialog.h"
-#include "main_window.h"
+#include "link/device_link.h"
+#include "page_context.h"
+#include "panel_keys.h"
+#include "panel_lamps.h"
+#include "panel_state.h"
+#include "state_mirror_rules.h"
 
-class VA_ZERIDIVE_6284 : public CDialog {
+// A window rectangle: left, top, right, bottom.
+struct RECT {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+
+struct PanelContext {
+    devlink::DeviceLink* link = nullptr;  // null: the handlers trace and send nothing
+    PanelState& state;
+    PanelKeys& keys;
+};
+
+class VA_ZERIDIVE_6284 : public CDialog, private MirrorTarget {
   public:
-    VA_ZERIDIVE_6284();
+    explicit VA_ZERIDIVE_6284(const PanelContext& context);
     ~VA_ZERIDIVE_6284() override;
 
     // Panel timers.
@@ -21,37 +41,19 @@ class VA_ZERIDIVE_6284 : public CDialog {
     static constexpr int kFtbBlinkTimer = 2;
     static constexpr int kFunctionFlashTimer = 3;
     static constexpr int kFtbBlinkMs = 500;
-    // Key state written by the state mirror for a key the switcher reports on.
-    static constexpr std::uint8_t kOnByMirror = 10;
 
     // Page kinds of the page area.
-    static constexpr std::uint8_t kResolutionPage = 1;
-    static constexpr std::uint8_t kSourcePage = 2;
-    static constexpr std::uint8_t kPipPage = 3;
-    static constexpr std::uint8_t kPlaceholderPage = 4;
-
-    // Lamps: each lights one key of its group and unlights the one lit before.
-    void SetPgmLamp(std::uint8_t code);
-    void SetPvwLamp(std::uint8_t code);
-    void SetAutoLamp(std::uint8_t on);
-    void SwitchPvmPgm();
-    void SetRateLamp(std::uint8_t rate);
-    void SetTransLamp(std::uint8_t type);
-    void SetWipeLamp(std::uint8_t k);
-    void SetFtbKey(std::uint8_t s);
-    void SetPipKey(std::uint8_t s);
-    void SetStillKey(std::uint8_t s);
-    void SetAudioLamp(std::uint8_t mode);
+    static constexpr PageKind kResolutionPage = ::kResolutionPage;
+    static constexpr PageKind kSourcePage = ::kSourcePage;
+    static constexpr PageKind kPipPage = ::kPipPage;
+    static constexpr PageKind kPlaceholderPage = ::kPlaceholderPage;
 
     // Shows the state record on every lamp and control.
     void ApplySwitcherState();
-    void ShowPage(std::uint8_t kind);
+    void ShowPage(PageKind kind) override;
 
     CDialog* m_p_page_dlg = nullptr;
     RECT m_page_rect;
-    std::uint8_t pipKey = 0;    // 0 off, 2 on, 10 on by the state mirror
-    std::uint8_t ftbKey = 0;    // 0 off, 1 on, 10 on by the state mirror
-    std::uint8_t stillKey = 0;  // 0 off, 3 on, 10 on by the state mirror
     std::int32_t ftbBlink = 0;
 
     QComboBox* m_combo_ch1 = nullptr;  // 1063
@@ -78,36 +80,43 @@ class VA_ZERIDIVE_6284 : public CDialog {
 
   private:
     void SetUpKey(int controlId, int x, int y, int width, int height);
-    void LightKey(int controlId, bool lit);
+    // The link, or null after the trace line that says there is none.
+    devlink::DeviceLink* Link() const { return devlink::LinkOrTrace(link_); }
+    LampState& Lamps() { return state_.m_lamp_state; }
 
     // Source rows, CUT and AUTO.
-    void OnPgmKey(int controlId);
-    void OnPvwKey(int controlId);
+    void OnSourceKey(int controlId);
     void OnBnClickedCut();
     void OnBnClickedAuto();
     void OnAutoTick();
     // Transition, rate and effect keys.
     void OnRateKey(int controlId);
-    void OnBnClickedTransMix();
-    void OnBnClickedFade();
+    void OnTransitionTypeKey(int controlId);
     void OnWipeKey(int controlId);
     void OnBnClickedFtb();
     void OnBnClickedPip();
     void OnBnClickedStill();
     void OnFtbBlinkTick();
-    void UnlightWipeKeys();
     // Audio.
-    void OnBnClickedAfv();
-    void OnBnClickedAudioMix();
+    void OnAudioModeKey(int controlId);
     void OnBnClickedChannelKey();
-    void OnSelchangeCh1();
-    void OnSelchangeCh2();
-    void OnCustomdrawVol1();
-    void OnCustomdrawVol2();
+    void OnSelchangeChannel(int controlId);
+    void OnCustomdrawVolume(int controlId);
     void OnVolumeReleased(int controlId);
-    void EnableMixerControls(bool enable);
     // Function keys and SYNCHORN.
     void OnFunctionKey(int controlId);
     void OnFunctionFlashTick();
     void OnBnClickedSynchorn();
+
+    // What the state mirror shows besides the lamps.
+    void EnableMixerControls(bool enable) override;
+    void ShowChannel(int channel, std::uint8_t code) override;
+    void ShowVolume(int channel, std::uint8_t volume) override;
+    void StartFtbBlink() override;
+    void StopFtbBlink() override;
+
+    devlink::DeviceLink* link_;
+    PanelState& state_;
+    PanelKeys& keys_;
+    PanelLamps lamps_;
 };

@@ -60,7 +60,12 @@ const QColor kTransparent(0, 0, 0);
 
 }  // namespace
 
-VA_ZERIDIVE_6284::VA_ZERIDIVE_6284() : CDialog(IDD_SWITCHER_PANEL) {}
+VA_ZERIDIVE_6284::VA_ZERIDIVE_6284(const PanelContext& context)
+    : CDialog(IDD_SWITCHER_PANEL),
+      link_(context.link),
+      state_(context.state),
+      keys_(context.keys),
+      lamps_(context.state, context.keys) {}
 
 VA_ZERIDIVE_6284::~VA_ZERIDIVE_6284() {
     delete m_p_page_dlg;
@@ -68,8 +73,7 @@ VA_ZERIDIVE_6284::~VA_ZERIDIVE_6284() {
 
 void VA_ZERIDIVE_6284::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    CVA_ZERIDIVEDlg* hub = m_p_glo_main_set_or_get_dlg;
-    for (int id = IDC_BTN_F1; id <= IDC_BTN_AUTO; ++id) DDX_Control(pDX, id, hub->KeyButton(id));
+    for (int id = IDC_BTN_F1; id <= IDC_BTN_AUTO; ++id) DDX_Control(pDX, id, keys_.KeyButton(id));
     DDX_Control(pDX, IDC_SLIDER_VOL1, m_slider_vol1);
     DDX_Control(pDX, IDC_SLIDER_VOL2, m_slider_vol2);
     DDX_Control(pDX, IDC_COMBO_CH2, m_combo_ch2);
@@ -85,7 +89,7 @@ void VA_ZERIDIVE_6284::DoDataExchange(CDataExchange* pDX) {
 }
 
 void VA_ZERIDIVE_6284::SetUpKey(int controlId, int x, int y, int width, int height) {
-    CShadeButtonST& key = m_p_glo_main_set_or_get_dlg->KeyButton(controlId);
+    CShadeButtonST& key = keys_.KeyButton(controlId);
     key.MoveWindow(x, y, width, height);
     key.SetBitmaps(FindKeyImages(controlId)->unlit, kTransparent);
     key.DrawTransparent();
@@ -95,9 +99,11 @@ void VA_ZERIDIVE_6284::SetUpKey(int controlId, int x, int y, int width, int heig
 
 bool VA_ZERIDIVE_6284::OnInitDialog() {
     CDialog::OnInitDialog();
-    CVA_ZERIDIVEDlg* hub = m_p_glo_main_set_or_get_dlg;
-    hub->m_lamp_state = {};
-    hub->m_switcher_all_data = {};
+    // A panel without a link still shows its keys, with an all-zero record.
+    devlink::SwitcherAllData no_record;
+    devlink::SwitcherAllData& record = link_ ? link_->m_switcher_all_data : no_record;
+    Lamps() = {};
+    record = {};
 
     for (const KeyPlacement& key : kKeyPlacements) {
         SetUpKey(key.controlId, key.x, key.y, key.width, key.height);
@@ -135,7 +141,7 @@ bool VA_ZERIDIVE_6284::OnInitDialog() {
         widget->raise();
     }
 
-    hub->m_lamp_state.autoLamp = 0;
+    Lamps().autoLamp = 0;
     m_combo_ch1->setEnabled(false);
     m_combo_ch2->setEnabled(false);
 
@@ -145,8 +151,8 @@ bool VA_ZERIDIVE_6284::OnInitDialog() {
         slider->setTickInterval(1);
         slider->setValue(volume);
     };
-    set_up_volume(m_slider_vol1, hub->m_switcher_all_data.AudioVol1);
-    set_up_volume(m_slider_vol2, hub->m_switcher_all_data.AudioVol2);
+    set_up_volume(m_slider_vol1, record.AudioVol1);
+    set_up_volume(m_slider_vol2, record.AudioVol2);
 
     m_btn_synchorn.MoveWindow(770, 140, 72, 50);
     m_btn_synchorn.SetBitmaps(IDB_SYNCHORN, kTransparent);
@@ -165,10 +171,10 @@ bool VA_ZERIDIVE_6284::OnInitDialog() {
     first_page->show();
     m_p_page_dlg = first_page;
 
-    pipKey = ftbKey = stillKey = 0;
-    hub->XPOS = hub->YPOS = 0;
+    state_.pipKey = state_.ftbKey = state_.stillKey = KeyState::kOff;
+    if (link_ != nullptr) link_->XPOS = link_->YPOS = 0;
 
-    if (devlink::ReadSwitcherState(hub)) ApplySwitcherState();
+    if (devlink::ReadSwitcherState(link_) != devlink::StateRead::kNoLink) ApplySwitcherState();
     return false;
 }
 
@@ -207,10 +213,4 @@ bool VA_ZERIDIVE_6284::OnEraseBkgnd(QPainter& dc) {
 
 std::optional<CtlColors> VA_ZERIDIVE_6284::OnCtlColor(CtlColorKind kind) {
     return vaz::skin::ControlColor(kind);
-}
-
-void VA_ZERIDIVE_6284::LightKey(int controlId, bool lit) {
-    const KeyImages* images = FindKeyImages(controlId);
-    const int lit_image = images->green != 0 ? images->green : images->red;
-    m_p_glo_main_set_or_get_dlg->SetKeyImage(controlId, lit ? lit_image : images->unlit);
 }

@@ -100,9 +100,9 @@ bool E2eTest::WaitForTrace(std::string_view text, std::size_t count) const {
 }
 
 void E2eTest::ExpectLamps(const std::vector<LampCheck>& checks) {
-    std::optional<QImage> screen;
+    std::optional<QImage> screen;  // the last screen grabbed
     const auto all_shown = [&] {
-        screen = GrabScreen();
+        if (std::optional<QImage> grabbed = GrabScreen()) screen = std::move(grabbed);
         if (!screen) return false;
         for (const LampCheck& check : checks) {
             if (LampOf(*screen, check.key.rect) != check.lamp) return false;

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <array>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "child_process.h"
 
@@ -22,6 +24,9 @@ constexpr int kTolerance = 40;  // per channel
 // the arrow tiles cover the rest.
 constexpr double kMinShare = 0.2;
 
+constexpr int kGrabAttempts = 5;
+constexpr std::chrono::milliseconds kGrabRetryPause{100};
+
 bool Near(QRgb pixel, Rgb face) {
     return std::abs(qRed(pixel) - face.r) <= kTolerance &&
            std::abs(qGreen(pixel) - face.g) <= kTolerance &&
@@ -31,12 +36,17 @@ bool Near(QRgb pixel, Rgb face) {
 }  // namespace
 
 std::optional<QImage> GrabScreen() {
-    const CommandResult shot = RunCommand({"import", "-window", "root", "ppm:-"});
-    if (shot.exit_status != 0) return std::nullopt;
-    QImage image;
-    const QByteArray data(shot.output.data(), static_cast<qsizetype>(shot.output.size()));
-    if (!image.loadFromData(data, "PPM")) return std::nullopt;
-    return image;
+    // A grab can fail now and then while the server is busy (import gives up
+    // or writes a cut image); that says nothing about the program, so retry.
+    for (int attempt = 0; attempt < kGrabAttempts; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(kGrabRetryPause);
+        const CommandResult shot = RunCommand({"import", "-window", "root", "ppm:-"});
+        if (shot.exit_status != 0) continue;
+        QImage image;
+        const QByteArray data(shot.output.data(), static_cast<qsizetype>(shot.output.size()));
+        if (image.loadFromData(data, "PPM")) return image;
+    }
+    return std::nullopt;
 }
 
 Lamp LampOf(const QImage& screen, const ScreenRect& key) {

@@ -30,7 +30,8 @@ TEST_F(LabAddressChange, DeviceAnswersAtItsNewAddress) {
     link_.SearchDevices();
     std::set<std::string> expected = {Name(0) + "_" + Lab().spare_ip};
     for (std::size_t i = 1; i < DeviceCount(); ++i) expected.insert(Name(i) + "_" + Ip(i));
-    EXPECT_EQ(std::set<std::string>(windows_.entries.begin(), windows_.entries.end()), expected);
+    const std::vector<std::string> entries = testing_support::ListedDevices(link_);
+    EXPECT_EQ(std::set<std::string>(entries.begin(), entries.end()), expected);
 
     SelectDeviceAt(0, Lab().spare_ip);
     EXPECT_TRUE(link_.ReadState());

@@ -78,7 +78,7 @@ TEST_F(LabJunkFlood, WaitEndsWithoutAnAnswer) {
 
 TEST_F(LabJunkFlood, SearchRecordsNothingFromJunk) {
     link_.SearchDevices();
-    EXPECT_EQ(windows_.entries, std::vector<std::string>{"No Device Found"});
+    EXPECT_TRUE(testing_support::ListedDevices(link_).empty());
     EXPECT_EQ(link_.m_device_count, 0);
 }
 

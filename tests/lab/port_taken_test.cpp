@@ -39,15 +39,15 @@ TEST_F(LabPortTaken, SearchReportsTheSocketErrorAndSendsNothing) {
     ASSERT_TRUE(holder.bound());
     const std::size_t received = sim_log_.Events("RX").size();
 
-    link_.SearchDevices();
+    const devlink::SearchResult result = link_.SearchDevices();
 
     ASSERT_EQ(windows_.boxes.size(), 1u);
     EXPECT_EQ(windows_.boxes[0].text, "Create socket err");
     EXPECT_EQ(windows_.boxes[0].caption, "Err");
     EXPECT_EQ(trace_.Count("bind  socket fail \n"), 1);
     EXPECT_EQ(trace_.Count("create socket fail \n"), 1);
-    EXPECT_TRUE(windows_.entries.empty());
-    EXPECT_EQ(windows_.selection_steps, 0);
+    EXPECT_FALSE(result.socket_opened);
+    EXPECT_EQ(result.found, 0);
     EXPECT_EQ(link_.m_device_index, -1);
     EXPECT_NE(link_.m_udpSockfd, net::kNoSocket) << "the failed open leaves its socket open";
     link_.CloseLinkSocket();

@@ -9,18 +9,18 @@ namespace {
 using LabSearch = LabTest;
 
 TEST_F(LabSearch, FindsEveryDeviceWithItsNameAndAddress) {
-    link_.SearchDevices();
+    const devlink::SearchResult result = link_.SearchDevices();
+    const std::vector<std::string> entries = testing_support::ListedDevices(link_);
 
     std::set<std::string> expected_entries;
     for (std::size_t i = 0; i < DeviceCount(); ++i) {
         expected_entries.insert(Name(i) + "_" + Ip(i));
     }
-    EXPECT_EQ(std::set<std::string>(windows_.entries.begin(), windows_.entries.end()),
-              expected_entries);
-    EXPECT_EQ(windows_.entries.size(), DeviceCount());
+    EXPECT_EQ(std::set<std::string>(entries.begin(), entries.end()), expected_entries);
+    EXPECT_EQ(entries.size(), DeviceCount());
     ASSERT_EQ(link_.m_device_count, DeviceCount());
     EXPECT_EQ(link_.m_device_index, 0);
-    EXPECT_EQ(windows_.selection_steps, 1);
+    EXPECT_EQ(result.found, DeviceCount());
     EXPECT_EQ(link_.m_udpSockfd, net::kNoSocket);
 
     for (std::size_t entry = 0; entry < DeviceCount(); ++entry) {
@@ -32,7 +32,7 @@ TEST_F(LabSearch, FindsEveryDeviceWithItsNameAndAddress) {
             if (Ip(i) == ip) device = i;
         }
         ASSERT_LT(device, DeviceCount()) << "a record for an address no device holds";
-        EXPECT_EQ(windows_.entries[entry], Name(device) + "_" + ip);
+        EXPECT_EQ(entries[entry], Name(device) + "_" + ip);
         const auto expected = sim_log_.DeviceRecordOf(Name(device), ip);
         ASSERT_TRUE(expected.has_value());
         EXPECT_EQ(found.devType, expected->devType);

@@ -17,7 +17,7 @@ devlink::SwitcherAllData Sentinel() {
 TEST_F(LabSilent, SearchFindsNoDevice) {
     const std::size_t received = sim_log_.Count(" RX ");
     link_.SearchDevices();
-    EXPECT_EQ(windows_.entries, std::vector<std::string>{"No Device Found"});
+    EXPECT_TRUE(testing_support::ListedDevices(link_).empty());
     EXPECT_EQ(link_.m_device_index, -1);
     EXPECT_EQ(link_.m_device_count, 0);
     EXPECT_GT(sim_log_.Count(" RX "), received) << "the search never reached the device";

@@ -8,6 +8,14 @@
 
 namespace testing_support {
 
+std::vector<std::string> ListedDevices(const devlink::DeviceLink& link) {
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < link.m_device_count; ++i) {
+        texts.push_back(devlink::DeviceEntryText(link.m_device_table[i]));
+    }
+    return texts;
+}
+
 TraceCapture::TraceCapture()
     : previous_(
           devlink::SetTraceSink([this](std::string_view line) { lines_.emplace_back(line); })) {}

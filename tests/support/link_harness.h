@@ -25,19 +25,12 @@ class RecordingWindows : public devlink::LinkWindows {
     void ShowErrorMessage(std::string_view text, std::string_view caption) override {
         boxes.push_back({std::string(text), std::string(caption)});
     }
-    int DeviceListCount() override { return static_cast<int>(entries.size()); }
-    void ClearDeviceList() override { entries.clear(); }
-    void InsertDeviceEntry(int index, const std::string& text) override {
-        entries.insert(entries.begin() + index, text);
-    }
-    void SelectDeviceEntry(int index) override { selected_entry = index; }
-    void SelectDevice() override { ++selection_steps; }
 
     std::vector<Box> boxes;
-    std::vector<std::string> entries;
-    int selected_entry = -1;
-    int selection_steps = 0;
 };
+
+// The device list's text of every device the last search found, in order.
+std::vector<std::string> ListedDevices(const devlink::DeviceLink& link);
 
 // Collects trace lines while it lives.
 class TraceCapture {

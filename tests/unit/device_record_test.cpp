@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 TEST(IsPanelDevice, AcceptsByTypeAndVariant) {
@@ -25,11 +27,16 @@ TEST(IsPanelDevice, AcceptsByTypeAndVariant) {
 }
 
 TEST(DeviceEntryText, ReadsNameBytesAsLatin1) {
-    const std::uint8_t cam[] = {'C', 'A', 'M'};
-    EXPECT_EQ(devlink::DeviceEntryText(cam, "192.168.1.20"), "CAM_192.168.1.20");
-    const std::uint8_t accented[] = {'C', 0xE9, 0xFF};
-    EXPECT_EQ(devlink::DeviceEntryText(accented, "10.0.0.1"), "C\u00e9\u00ff_10.0.0.1");
-    EXPECT_EQ(devlink::DeviceEntryText({}, "10.0.0.1"), "_10.0.0.1");
+    const auto record = [](const char* name, const char* ip) {
+        devlink::DeviceRecord r;
+        r.name = name;
+        std::strncpy(r.ipText, ip, sizeof r.ipText - 1);
+        return r;
+    };
+    EXPECT_EQ(devlink::DeviceEntryText(record("CAM", "192.168.1.20")), "CAM_192.168.1.20");
+    EXPECT_EQ(devlink::DeviceEntryText(record("C\xE9\xFF", "10.0.0.1")), "C\u00e9\u00ff_10.0.0.1");
+    EXPECT_EQ(devlink::NameText(record("C\xE9\xFF", "10.0.0.1")), "C\u00e9\u00ff");
+    EXPECT_EQ(devlink::DeviceEntryText(record("", "10.0.0.1")), "_10.0.0.1");
 }
 
 TEST(DeviceRecord, KeepsTheNineteenByteLayout) {

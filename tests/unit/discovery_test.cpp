@@ -13,6 +13,7 @@ using testing_support::FromHex;
 using testing_support::kDeviceA;
 using testing_support::kDeviceB;
 using testing_support::LinkHarness;
+using testing_support::ListedDevices;
 using testing_support::SearchAnswer;
 
 std::vector<std::uint8_t> Bytes(std::string_view text) {
@@ -62,7 +63,7 @@ TEST(SearchDevices, RecordsAndListsEveryAnsweringDevice) {
     h.system.DeliverIn(10, kDeviceA, SearchAnswer("CAM_1", 0x42, 0x07, 0x21));
     h.system.DeliverIn(12, kDeviceB, SearchAnswer("Stud\xE9o", 0xA5, 0x01, 0x22));
 
-    h.link.SearchDevices();
+    const devlink::SearchResult result = h.link.SearchDevices();
 
     ASSERT_EQ(h.system.sent().size(), 1u);
     const auto& request = h.system.sent()[0];
@@ -72,10 +73,11 @@ TEST(SearchDevices, RecordsAndListsEveryAnsweringDevice) {
     EXPECT_TRUE(request.broadcast_enabled);
     EXPECT_TRUE(request.from_bound_port);
 
-    EXPECT_EQ(h.windows.entries,
+    EXPECT_EQ(ListedDevices(h.link),
               (std::vector<std::string>{"CAM_1_10.77.0.11", "Stud\u00e9o_10.77.0.12"}));
-    EXPECT_EQ(h.windows.selected_entry, 0);
-    EXPECT_EQ(h.windows.selection_steps, 1);
+    EXPECT_EQ(h.link.m_device_table[1].name, "Stud\xE9o");  // the bytes as they came
+    EXPECT_TRUE(result.socket_opened);
+    EXPECT_EQ(result.found, 2);
     EXPECT_EQ(h.link.m_device_count, 2);
     EXPECT_EQ(h.link.m_device_index, 0);
     EXPECT_EQ(devlink::IpTextOf(h.link.m_device_table[1]), "10.77.0.12");
@@ -85,26 +87,24 @@ TEST(SearchDevices, RecordsAndListsEveryAnsweringDevice) {
     EXPECT_EQ(h.link.m_peer_addr, kDeviceB);  // the last sender
     EXPECT_EQ(h.link.m_udpSockfd, net::kNoSocket);
     EXPECT_EQ(h.system.open_socket_count(), 0u);
-    EXPECT_EQ(
-        h.trace.lines(),
-        (std::vector<std::string>{"create socket success \n", "recvBuf[4] = 42 \n ",
-                                  "nameLength = 5  \n", "recvBuf[4] = a5 \n ", "nameLength = 6  \n",
-                                  "time over \n", "m_device_index = 0 \n", "search  over \n"}));
+    EXPECT_EQ(h.trace.lines(), (std::vector<std::string>{
+                                   "create socket success \n", "recvBuf[4] = 42 \n ",
+                                   "nameLength = 5  \n", "recvBuf[4] = a5 \n ",
+                                   "nameLength = 6  \n", "time over \n", "m_device_index = 0 \n"}));
 }
 
-TEST(SearchDevices, WithoutAnswersListsNoDeviceFound) {
+TEST(SearchDevices, WithoutAnswersFindsNothing) {
     LinkHarness h;
     h.link.m_device_table[0].devType = 0x42;  // left from an earlier search
-    h.windows.entries = {"OLD_10.0.0.1"};
 
-    h.link.SearchDevices();
+    const devlink::SearchResult result = h.link.SearchDevices();
 
-    EXPECT_EQ(h.windows.entries, std::vector<std::string>{"No Device Found"});
+    EXPECT_TRUE(result.socket_opened);
+    EXPECT_EQ(result.found, 0);
     EXPECT_EQ(h.link.m_device_index, -1);
     EXPECT_EQ(h.link.m_device_count, 0);
     EXPECT_EQ(h.link.m_device_table[0].devType, 0);
     EXPECT_EQ(h.link.m_peer_addr, (net::Endpoint{0xFFFFFFFF, 7000}));
-    EXPECT_EQ(h.windows.selection_steps, 1);
     EXPECT_EQ(h.trace.Count("m_device_index = -1 \n"), 1);
     EXPECT_GT(h.system.elapsed_ms(), 2000u);
 }
@@ -123,7 +123,7 @@ TEST(SearchDevices, IgnoresWhatIsNotAnAnswer) {
 
     h.link.SearchDevices();
 
-    EXPECT_EQ(h.windows.entries, std::vector<std::string>{"No Device Found"});
+    EXPECT_TRUE(ListedDevices(h.link).empty());
     EXPECT_EQ(h.link.m_device_count, 0);
 }
 
@@ -135,7 +135,7 @@ TEST(SearchDevices, PausesFiftyMillisecondsAfterEachDatagram) {
     h.system.DeliverIn(1920, kDeviceA, SearchAnswer("B", 1, 1, 0));
     h.system.DeliverIn(1920, kDeviceA, SearchAnswer("C", 1, 1, 0));
     h.link.SearchDevices();
-    EXPECT_EQ(h.windows.entries, (std::vector<std::string>{"A_10.77.0.11", "B_10.77.0.11"}));
+    EXPECT_EQ(ListedDevices(h.link), (std::vector<std::string>{"A_10.77.0.11", "B_10.77.0.11"}));
 }
 
 TEST(SearchDevices, RepeatedAnswersAndPatternsAreListedEachTime) {
@@ -144,7 +144,7 @@ TEST(SearchDevices, RepeatedAnswersAndPatternsAreListedEachTime) {
     h.system.DeliverIn(2, kDeviceA, SearchAnswer("CAM", 0x42, 1, 0));
     h.system.DeliverIn(3, kDeviceB, SearchAnswer("X-y-Z", 0x42, 2, 0));
     h.link.SearchDevices();
-    EXPECT_EQ(h.windows.entries,
+    EXPECT_EQ(ListedDevices(h.link),
               (std::vector<std::string>{"CAM_10.77.0.11", "CAM_10.77.0.11", "X_10.77.0.12",
                                         "X-y_10.77.0.12", "X-y-Z_10.77.0.12"}));
     EXPECT_EQ(h.link.m_device_count, 5);
@@ -163,7 +163,7 @@ TEST(SearchDevices, StopsRecordingAtTheTableSize) {
 
     h.link.SearchDevices();
 
-    EXPECT_EQ(h.windows.entries.size(), 128u);
+    EXPECT_EQ(ListedDevices(h.link).size(), 128u);
     EXPECT_EQ(h.link.m_device_count, 128);
     EXPECT_EQ(devlink::IpTextOf(h.link.m_device_table[127]), "10.77.0.12");
     EXPECT_EQ(h.trace.Count("time over \n"), 1);
@@ -176,24 +176,23 @@ TEST(SearchDevices, SearchingAgainReplacesTheList) {
     h.link.SearchDevices();
     h.system.DeliverIn(1, kDeviceB, SearchAnswer("B", 0x42, 2, 0));
     h.link.SearchDevices();
-    EXPECT_EQ(h.windows.entries, std::vector<std::string>{"B_10.77.0.12"});
+    EXPECT_EQ(ListedDevices(h.link), std::vector<std::string>{"B_10.77.0.12"});
     EXPECT_EQ(h.link.m_device_count, 1);
     EXPECT_EQ(h.link.m_device_table[1].devType, 0);
 }
 
 TEST(SearchDevices, FailedOpenReportsAndEndsWithoutSelection) {
     LinkHarness h;
-    h.windows.entries = {"OLD_10.0.0.1"};
     h.link.m_device_index = 0;
     h.system.fail_open = true;
 
-    h.link.SearchDevices();
+    const devlink::SearchResult result = h.link.SearchDevices();
 
     ASSERT_EQ(h.windows.boxes.size(), 1u);
     EXPECT_EQ(h.windows.boxes[0].text, "Create socket err");
     EXPECT_EQ(h.windows.boxes[0].caption, "Err");
-    EXPECT_TRUE(h.windows.entries.empty());
-    EXPECT_EQ(h.windows.selection_steps, 0);
+    EXPECT_FALSE(result.socket_opened);
+    EXPECT_EQ(result.found, 0);
     EXPECT_EQ(h.link.m_device_index, -1);
     EXPECT_TRUE(h.system.sent().empty());
     EXPECT_EQ(h.trace.lines(), std::vector<std::string>{"create socket fail \n"});

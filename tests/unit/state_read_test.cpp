@@ -75,7 +75,7 @@ TEST(ReadSwitcherState, TakesTheReplyAndLogsEveryField) {
     h.SelectDevice(0, kDeviceA);
     h.system.DeliverIn(4, kDeviceA, StateReply(SampleState()));
 
-    EXPECT_TRUE(devlink::ReadSwitcherState(&h.link));
+    EXPECT_EQ(devlink::ReadSwitcherState(&h.link), devlink::StateRead::kTaken);
 
     ASSERT_EQ(h.system.sent().size(), 1u);
     EXPECT_EQ(testing_support::ToHex(h.system.sent()[0].bytes),
@@ -132,22 +132,22 @@ TEST(ReadSwitcherState, SilenceKeepsTheRecordAfterThreeHundredMilliseconds) {
     LinkHarness h;
     h.SelectDevice(0, kDeviceA);
     h.link.m_switcher_all_data = SampleState();
-    EXPECT_TRUE(devlink::ReadSwitcherState(&h.link));
+    EXPECT_EQ(devlink::ReadSwitcherState(&h.link), devlink::StateRead::kNoAnswer);
     EXPECT_EQ(h.link.m_switcher_all_data, SampleState());
     EXPECT_EQ(h.trace.lines(), std::vector<std::string>{"wait time over \n"});
     EXPECT_EQ(h.system.elapsed_ms(), 301u);
     EXPECT_EQ(h.system.open_socket_count(), 0u);
 }
 
-TEST(ReadSwitcherState, WithoutAMainWindowSendsNothing) {
+TEST(ReadSwitcherState, WithoutALinkSendsNothing) {
     testing_support::TraceCapture trace;
-    EXPECT_FALSE(devlink::ReadSwitcherState(nullptr));
+    EXPECT_EQ(devlink::ReadSwitcherState(nullptr), devlink::StateRead::kNoLink);
     EXPECT_EQ(trace.lines(), std::vector<std::string>{"main dlg p is null ,return \n"});
 }
 
 TEST(ReadSwitcherState, WithoutASelectedDeviceSendsNothingAndTimesOut) {
     LinkHarness h;
-    EXPECT_TRUE(devlink::ReadSwitcherState(&h.link));
+    EXPECT_EQ(devlink::ReadSwitcherState(&h.link), devlink::StateRead::kNoAnswer);
     EXPECT_TRUE(h.system.sent().empty());
     EXPECT_EQ(h.windows.boxes.size(), 1u);
     EXPECT_EQ(h.trace.lines(), std::vector<std::string>{"wait time over \n"});

@@ -22,7 +22,7 @@ QStringList Entries(CVA_ZERIDIVEDlg& hub) {
 }
 
 TEST_F(PanelTest, SearchWithoutAnswerListsNoDeviceAndOpensNoPanel) {
-    device_a_present = false;
+    DeviceA().answers_search = false;
     Scan();
     EXPECT_EQ(Entries(*hub), QStringList{"No Device Found"});
     EXPECT_EQ(panel(), nullptr);
@@ -33,8 +33,8 @@ TEST_F(PanelTest, SearchWithoutAnswerListsNoDeviceAndOpensNoPanel) {
 TEST_F(PanelTest, SearchOpensThePanelOfTheFirstDeviceFound) {
     devlink::SwitcherAllData state;
     state.pgmCh = 3;
-    device_state = state;
-    other_switchers = {{"CAM2", kDeviceB, 0x42, 0x21, {}, true}};
+    DeviceA().SetState(state);
+    AddSwitcher("CAM2", kDeviceB, 0x42, 0x21);
     Scan();
     EXPECT_EQ(Entries(*hub), (QStringList{"6284_10.77.0.11", "CAM2_10.77.0.12"}));
     ASSERT_NE(panel(), nullptr);
@@ -48,8 +48,8 @@ TEST_F(PanelTest, EveryChoiceBuildsAFreshPanelThatReadsItsDevice) {
     devlink::SwitcherAllData a, b;
     a.pgmCh = 1;
     b.pgmCh = 4;
-    device_state = a;
-    other_switchers = {{"CAM2", kDeviceB, 0x42, 0x21, b, true}};
+    DeviceA().SetState(a);
+    AddSwitcher("CAM2", kDeviceB, 0x42, 0x21, b);
     Scan();
     panel()->setObjectName("first panel");
 
@@ -74,7 +74,8 @@ TEST_F(PanelTest, DevicesThePanelDoesNotServeGetNoPanel) {
         std::uint8_t variant;
     };
     for (const Case c : {Case{0x81, 0x21}, Case{0xA5, 0x20}}) {
-        other_switchers = {{"ODD", kDeviceB, c.type, c.variant, {}, true}};
+        switchers.Truncate(1);
+        AddSwitcher("ODD", kDeviceB, c.type, c.variant);
         Scan();
         ASSERT_NE(panel(), nullptr);
         trace.Clear();
@@ -88,12 +89,12 @@ TEST_F(PanelTest, DevicesThePanelDoesNotServeGetNoPanel) {
 TEST_F(PanelTest, NoDeviceFoundKeepsThePanelShownBefore) {
     Scan();
     VA_ZERIDIVE_6284* before = panel();
-    device_a_present = false;
+    DeviceA().answers_search = false;
     Scan();
     EXPECT_EQ(panel(), before);
     Choose(0);  // "No Device Found": chosen, but no record behind it
     EXPECT_EQ(panel(), before);
-    EXPECT_EQ(hub->m_device_index, 0);
+    EXPECT_EQ(Link().m_device_index, 0);
     // The panel left on screen has no device to talk to any more.
     const std::size_t sent_before = fake.sent().size();
     QTest::mouseClick(before->GetDlgItemAs<QPushButton>(IDC_BTN_CUT), Qt::LeftButton);
@@ -106,8 +107,8 @@ TEST_F(PanelTest, PanelStartsUnlitWithItsControlsCleared) {
     devlink::SwitcherAllData lit;
     lit.pgmCh = 2;
     lit.PIP_State = 1;
-    device_state = lit;
-    other_switchers = {{"OFF", kDeviceB, 0x42, 0x21, {}, false}};  // never answers
+    DeviceA().SetState(lit);
+    AddSwitcher("OFF", kDeviceB, 0x42, 0x21).answers_state = false;  // never answers
     Scan();
     Choose(1);
     // A panel on a silent device shows the cleared record.
@@ -120,7 +121,7 @@ TEST_F(PanelTest, PanelStartsUnlitWithItsControlsCleared) {
     EXPECT_EQ(panel()->m_combo_ch1->currentText(), "MIC2");
     EXPECT_FALSE(panel()->m_combo_ch1->isEnabled());
     EXPECT_EQ(panel()->m_slider_vol1->value(), 0);
-    EXPECT_EQ(hub->m_lamp_state.pageShown, 0);
+    EXPECT_EQ(Lamps().pageShown, 0);
     EXPECT_NE(dynamic_cast<Class_switcher_init*>(panel()->m_p_page_dlg), nullptr);
 }
 

@@ -13,7 +13,6 @@ namespace {
 TEST_F(HubFixture, SetUpPlacesTheWindowAndEveryKeyWithItsImage) {
     EXPECT_EQ(hub->geometry(), QRect(0, 0, 1280, 720));
     EXPECT_EQ(hub->windowTitle(), "KT_6284");
-    EXPECT_EQ(m_p_glo_main_set_or_get_dlg, hub.get());
     struct Key {
         int id;
         QRect rect;
@@ -41,10 +40,10 @@ TEST_F(HubFixture, SetUpPlacesTheWindowAndEveryKeyWithItsImage) {
 }
 
 TEST_F(HubFixture, SetUpGivesTheHubItsStartValuesAndStartsTheNetwork) {
-    EXPECT_EQ(hub->m_udpSockfd, net::kNoSocket);
-    EXPECT_EQ(hub->m_peer_addr, net::Endpoint{});
-    EXPECT_EQ(hub->m_device_index, -1);
-    EXPECT_EQ(hub->m_device_count, 0);
+    EXPECT_EQ(Link().m_udpSockfd, net::kNoSocket);
+    EXPECT_EQ(Link().m_peer_addr, net::Endpoint{});
+    EXPECT_EQ(Link().m_device_index, -1);
+    EXPECT_EQ(Link().m_device_count, 0);
     EXPECT_EQ(hub->m_p_mian_show_dlg, nullptr);
     EXPECT_EQ(hub->m_p_setip_dlg, nullptr);
     EXPECT_EQ(hub->m_combo_device->count(), 0);
@@ -89,7 +88,6 @@ TEST(MainWindow, CloseKeyEndsTheModalRunWithOk) {
     });
     EXPECT_EQ(hub.DoModal(), IDOK);
     EXPECT_TRUE(fake.sent().empty());  // nothing is sent at the end
-    m_p_glo_main_set_or_get_dlg = nullptr;
 }
 
 TEST_F(HubFixture, AboutBoxOpensFromTheWindowMenu) {

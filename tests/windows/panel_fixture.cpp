@@ -13,7 +13,7 @@ void PanelTest::Choose(int index) {
 }
 
 VA_ZERIDIVE_6284* PanelTest::OpenPanel(const devlink::SwitcherAllData& state) {
-    device_state = state;
+    DeviceA().SetState(state);
     Scan();
     trace.Clear();
     MarkRequests();

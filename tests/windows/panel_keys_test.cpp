@@ -92,8 +92,8 @@ TEST_F(PanelTest, CutSwapsTheRowsAndTracesTheSend) {
             EXPECT_EQ(Image(control), bitmap)
                 << int(c.pgm) << "/" << int(c.pvw) << " control " << control;
         }
-        EXPECT_EQ(hub->m_lamp_state.pgmLamp, c.pvw);
-        EXPECT_EQ(hub->m_lamp_state.pvwLamp, c.pgm);
+        EXPECT_EQ(Lamps().pgmLamp, c.pvw);
+        EXPECT_EQ(Lamps().pvwLamp, c.pgm);
     }
 }
 
@@ -101,7 +101,7 @@ TEST_F(PanelTest, AutoLightsRedRunsFiftyTicksAndSwapsOnce) {
     OpenPanel(Sources(1, 2));
     Click(IDC_BTN_AUTO);
     EXPECT_EQ(RequestsSinceMark(), Requests{"84"});
-    EXPECT_EQ(hub->c_nb_auto, 0);
+    EXPECT_EQ(hub->m_panel_state.c_nb_auto, 0);
     Tick(VA_ZERIDIVE_6284::kAutoTimer);
     EXPECT_EQ(Image(IDC_BTN_AUTO), IDB_AUTO_RED);
     Tick(VA_ZERIDIVE_6284::kAutoTimer, 48);
@@ -134,9 +134,9 @@ TEST_F(PanelTest, CutDuringAutoSwapsAtOnceAndBackAtTheEnd) {
     Click(IDC_BTN_AUTO);
     Tick(VA_ZERIDIVE_6284::kAutoTimer);
     Click(IDC_BTN_CUT);
-    EXPECT_EQ(hub->m_lamp_state.pgmLamp, 2);
+    EXPECT_EQ(Lamps().pgmLamp, 2);
     Tick(VA_ZERIDIVE_6284::kAutoTimer, 49);
-    EXPECT_EQ(hub->m_lamp_state.pgmLamp, 1);
+    EXPECT_EQ(Lamps().pgmLamp, 1);
     EXPECT_EQ(Image(IDC_BTN_PGM1), IDB_PGM1_RED);
     EXPECT_EQ(Image(IDC_BTN_PVW2), IDB_PVW1_GREEN + 1);
 }
@@ -157,7 +157,7 @@ TEST_F(PanelTest, RateKeysDuringAutoSendButKeepTheirLamps) {
 TEST_F(PanelTest, SourceKeyPressedTwiceSendsTwiceAndLightsOnce) {
     OpenPanel(Sources(1, 2));
     Click(IDC_BTN_PVW4);
-    hub->SetKeyImage(IDC_BTN_PVW4, IDB_SRC4);  // a second lighting would show again
+    hub->m_key_buttons.ShowKeyImage(IDC_BTN_PVW4, IDB_SRC4);  // a second lighting would show again
     Click(IDC_BTN_PVW4);
     EXPECT_EQ(RequestsSinceMark(), (Requests{"81 04", "81 04"}));
     EXPECT_EQ(Image(IDC_BTN_PVW4), IDB_SRC4);
@@ -183,7 +183,7 @@ TEST_F(PanelTest, FtbTogglesItsLampBlinkAndRecord) {
     EXPECT_EQ(Image(IDC_BTN_FTB), IDB_FTB_RED);
     EXPECT_TRUE(panel()->IsTimerRunning(VA_ZERIDIVE_6284::kFtbBlinkTimer));
     EXPECT_EQ(panel()->TimerPeriod(VA_ZERIDIVE_6284::kFtbBlinkTimer), 500);
-    EXPECT_EQ(hub->m_switcher_all_data.FTB, 1);
+    EXPECT_EQ(Link().m_switcher_all_data.FTB, 1);
     const int first = (Tick(VA_ZERIDIVE_6284::kFtbBlinkTimer), Image(IDC_BTN_FTB));
     const int second = (Tick(VA_ZERIDIVE_6284::kFtbBlinkTimer), Image(IDC_BTN_FTB));
     EXPECT_NE(first, second);
@@ -191,7 +191,7 @@ TEST_F(PanelTest, FtbTogglesItsLampBlinkAndRecord) {
     Click(IDC_BTN_FTB);
     EXPECT_EQ(Image(IDC_BTN_FTB), IDB_FTB);
     EXPECT_FALSE(panel()->IsTimerRunning(VA_ZERIDIVE_6284::kFtbBlinkTimer));
-    EXPECT_EQ(hub->m_switcher_all_data.FTB, 0);
+    EXPECT_EQ(Link().m_switcher_all_data.FTB, 0);
     EXPECT_EQ(RequestsSinceMark(), (Requests{"85", "85"}));
 }
 
@@ -219,7 +219,7 @@ TEST_F(PanelTest, PipKeyShowsAndLeavesThePipPage) {
     EXPECT_EQ(panel()->m_p_page_dlg->geometry(), QRect(920, 100, 320, 360));
     Click(IDC_BTN_PIP);
     EXPECT_NE(dynamic_cast<Class_switcher_init*>(panel()->m_p_page_dlg), nullptr);
-    EXPECT_EQ(hub->m_switcher_all_data.PIP_State, 0);  // the key leaves the record alone
+    EXPECT_EQ(Link().m_switcher_all_data.PIP_State, 0);  // the key leaves the record alone
 }
 
 TEST_F(PanelTest, AudioModeKeysSetTheMixerControls) {
@@ -263,7 +263,7 @@ TEST_F(PanelTest, VolumeDragSendsOnceOnRelease) {
     EXPECT_TRUE(RequestsSinceMark().empty());
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(RequestsSinceMark(), Requests{"CF 23"});
-    EXPECT_EQ(hub->m_lamp_state.vol2, 35);
+    EXPECT_EQ(Lamps().vol2, 35);
     EXPECT_EQ(trace.Count(" 35  esc  \n"), 1);
 
     MarkRequests();

@@ -123,10 +123,11 @@ TEST_F(SetIpTest, SendsTheTypedAddressToTheSelectedDeviceOnce) {
     EXPECT_EQ(testing_support::ToHex(sent[0].bytes),
               "A5 6C 20 00 42 07 00 00 00 00 00 00 00 00 00 00 05 C0 A8 01 4D "
               "00 00 00 00 00 00 00 00 35 03 AE");
-    EXPECT_EQ(testing_support::ToHex(hub->m_new_ip_payload), "C0 A8 01 4D 00 00 00 00 00 00 00 00");
+    EXPECT_EQ(testing_support::ToHex(hub->m_panel_state.m_new_ip_payload),
+              "C0 A8 01 4D 00 00 00 00 00 00 00 00");
     // The switcher keeps its old address in the program until the next search.
-    EXPECT_EQ(hub->m_peer_addr, kDeviceA);
-    EXPECT_STREQ(hub->SelectedDevice().ipText, "10.77.0.11");
+    EXPECT_EQ(Link().m_peer_addr, kDeviceA);
+    EXPECT_STREQ(Link().SelectedDevice().ipText, "10.77.0.11");
 }
 
 TEST_F(SetIpTest, ConfirmsOnlyWhenTheFrameWentOut) {

@@ -148,7 +148,7 @@ TEST_P(MirrorTest, ShowsTheRecordOnEveryControl) {
     EXPECT_EQ(panel()->m_static_vol1_value.GetWindowText(), QString::number(c.vol1));
     EXPECT_EQ(panel()->m_static_vol2_value.GetWindowText(), QString::number(c.vol2));
     EXPECT_EQ(panel()->IsTimerRunning(VA_ZERIDIVE_6284::kFtbBlinkTimer), c.blinking);
-    EXPECT_EQ(hub->m_lamp_state.pageShown, c.page);
+    EXPECT_EQ(Lamps().pageShown, c.page);
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, MirrorTest, ::testing::ValuesIn(kMirrorCases),
@@ -159,16 +159,16 @@ TEST_F(PanelTest, MirrorComposesThePipPosition) {
                       {&S::PIP_Rect_X_L, 44},
                       {&S::PIP_Rect_Y_H, 5},
                       {&S::PIP_Rect_Y_L, 0xA0}}));
-    EXPECT_EQ(hub->XPOS, 300);
-    EXPECT_EQ(hub->YPOS, 1440);
+    EXPECT_EQ(Link().XPOS, 300);
+    EXPECT_EQ(Link().YPOS, 1440);
 }
 
 TEST_F(PanelTest, SourceRowsAreOnlyRedrawnWhenTheRecordDiffers) {
     OpenPanel(Record({{&S::pgmCh, 2}, {&S::pvwCh, 3}}));
     // Paint the lit keys over; a second read of the same record leaves them.
-    hub->SetKeyImage(IDC_BTN_PGM2, IDB_SRC1 + 1);
-    hub->SetKeyImage(IDC_BTN_PVW3, IDB_SRC1 + 2);
-    hub->SetKeyImage(IDC_BTN_RATE1, IDB_RATE1);
+    hub->m_key_buttons.ShowKeyImage(IDC_BTN_PGM2, IDB_SRC1 + 1);
+    hub->m_key_buttons.ShowKeyImage(IDC_BTN_PVW3, IDB_SRC1 + 2);
+    hub->m_key_buttons.ShowKeyImage(IDC_BTN_RATE1, IDB_RATE1);
     Click(IDC_BTN_SYNCHORN);
     EXPECT_EQ(Image(IDC_BTN_PGM2), IDB_SRC1 + 1);
     EXPECT_EQ(Image(IDC_BTN_PVW3), IDB_SRC1 + 2);
@@ -179,7 +179,7 @@ TEST_F(PanelTest, SourceRowsAreOnlyRedrawnWhenTheRecordDiffers) {
 TEST_F(PanelTest, FollowingRecordsMoveTheTransitionAndFtbLamps) {
     OpenPanel(Record({{&S::TransType, 4}, {&S::WipeType, 6}, {&S::FTB, 1}}));
     EXPECT_EQ(Image(IDC_BTN_WIPE_D), IDB_WIPE_D_GREEN);
-    device_state = Record({{&S::TransType, 1}});
+    DeviceA().SetState(Record({{&S::TransType, 1}}));
     Click(IDC_BTN_SYNCHORN);
     EXPECT_EQ(Image(IDC_BTN_TRANS_MIX), IDB_MIX_GREEN);
     EXPECT_EQ(Image(IDC_BTN_WIPE_D), IDB_WIPE_D);
@@ -191,7 +191,7 @@ TEST_F(PanelTest, RateRecordWhileAutoRunsLeavesTheRateLamps) {
     OpenPanel(Record({{&S::Rate, 0}}));
     Click(IDC_BTN_AUTO);
     Tick(VA_ZERIDIVE_6284::kAutoTimer);
-    device_state = Record({{&S::Rate, 2}});
+    DeviceA().SetState(Record({{&S::Rate, 2}}));
     Click(IDC_BTN_SYNCHORN);
     EXPECT_EQ(Image(IDC_BTN_RATE1), IDB_RATE1_GREEN);
     EXPECT_EQ(Image(IDC_BTN_RATE3), IDB_RATE3);
@@ -203,22 +203,22 @@ TEST_F(PanelTest, SynchornReplacesThePageByThePlaceholderOrAFreshPipPage) {
     ASSERT_NE(dynamic_cast<Class_switcher_reso*>(panel()->m_p_page_dlg), nullptr);
     Click(IDC_BTN_SYNCHORN);
     EXPECT_NE(dynamic_cast<Class_switcher_init*>(panel()->m_p_page_dlg), nullptr);
-    EXPECT_EQ(hub->m_lamp_state.pageShown, VA_ZERIDIVE_6284::kPlaceholderPage);
+    EXPECT_EQ(Lamps().pageShown, VA_ZERIDIVE_6284::kPlaceholderPage);
 
-    device_state = Record({{&S::PIP_State, 1}, {&S::PIP_Size, 2}});
+    DeviceA().SetState(Record({{&S::PIP_State, 1}, {&S::PIP_Size, 2}}));
     Click(IDC_BTN_SYNCHORN);
     ASSERT_NE(dynamic_cast<class_switcher_pip*>(panel()->m_p_page_dlg), nullptr);
     panel()->m_p_page_dlg->setObjectName("earlier PIP page");
     Click(IDC_BTN_SYNCHORN);
     ASSERT_NE(dynamic_cast<class_switcher_pip*>(panel()->m_p_page_dlg), nullptr);
     EXPECT_NE(panel()->m_p_page_dlg->objectName(), "earlier PIP page");
-    EXPECT_EQ(hub->m_switcher_all_data.PIP_Size, 2);
+    EXPECT_EQ(Link().m_switcher_all_data.PIP_Size, 2);
 }
 
 TEST_F(PanelTest, SynchornWithoutAnswerAppliesTheRecordAsItStands) {
     OpenPanel(Record({{&S::pgmCh, 4}, {&S::PIP_State, 1}}));
     Click(IDC_BTN_PGM1);  // the lamp moves; the record keeps 4
-    device_a_answers_state = false;
+    DeviceA().answers_state = false;
     trace.Clear();
     Click(IDC_BTN_SYNCHORN);
     EXPECT_EQ(trace.Count("wait time over \n"), 1);

@@ -2,23 +2,14 @@
 
 #include <QAbstractButton>
 
-#include "link/command_catalogue.h"
-#include "link/frame.h"
-
 namespace vaz::windows_test {
-namespace {
-
-constexpr std::uint64_t kAnswerDelayMs = 1;
-constexpr std::uint8_t kSearchVariant = 0x00;
-
-}  // namespace
 
 void HubFixture::SetUp() {
     previous_handler_ = SetMessageBoxHandler([this](const MessageBoxRequest& request) {
         boxes.push_back(request);
         return IDOK;
     });
-    fake.SetResponder([this](const net::FakeSystem::SentDatagram& request) { Respond(request); });
+    switchers.Add({kDeviceAName, kDeviceA, {kDeviceAType, kDeviceAId, 0x00}});
     hub = std::make_unique<CVA_ZERIDIVEDlg>(fake);
     ASSERT_TRUE(hub->Create(nullptr));
     hub->show();
@@ -26,27 +17,20 @@ void HubFixture::SetUp() {
 
 void HubFixture::TearDown() {
     hub.reset();
-    m_p_glo_main_set_or_get_dlg = nullptr;
     SetMessageBoxHandler(std::move(previous_handler_));
+}
+
+testing_support::FakeSwitcher& HubFixture::AddSwitcher(const std::string& name,
+                                                       net::Endpoint address, std::uint8_t devType,
+                                                       std::uint8_t devVariant,
+                                                       const devlink::SwitcherAllData& state) {
+    return switchers.Add({name, address, {devType, kDeviceAId, devVariant}, state});
 }
 
 void HubFixture::SearchDeviceA() {
     hub->GetDlgItemAs<QAbstractButton>(IDC_BTN_SCAN)->click();
-    ASSERT_EQ(hub->m_device_count, 1);
+    ASSERT_EQ(Link().m_device_count, 1);
     ASSERT_NE(Panel(), nullptr);
-}
-
-void HubFixture::AnswerAcks(std::uint8_t code, std::uint8_t status, std::uint8_t low,
-                            std::uint8_t high) {
-    answers_[code] = {false, status, low, high};
-}
-
-void HubFixture::EchoAcks(std::uint8_t code) {
-    answers_[code] = {true};
-}
-
-void HubFixture::StopAnswering(std::uint8_t code) {
-    answers_.erase(code);
 }
 
 std::vector<net::FakeSystem::SentDatagram> HubFixture::SentSince(std::size_t mark) const {
@@ -57,48 +41,6 @@ std::vector<net::FakeSystem::SentDatagram> HubFixture::SentSince(std::size_t mar
 void HubFixture::ChooseEntry(QComboBox* combo, int index) {
     combo->setCurrentIndex(index);
     emit combo->activated(index);
-}
-
-void HubFixture::Respond(const net::FakeSystem::SentDatagram& request) {
-    const std::vector<std::uint8_t>& bytes = request.bytes;
-    if (bytes.size() <= devlink::kCodeOffset) return;
-    const std::uint8_t code = bytes[devlink::kCodeOffset];
-    if (code == devlink::CMD_SEARCH) {
-        if (device_a_present) {
-            fake.DeliverIn(kAnswerDelayMs, kDeviceA,
-                           testing_support::SearchAnswer(kDeviceAName, kDeviceAType, kDeviceAId,
-                                                         kSearchVariant));
-        }
-        for (const OtherSwitcher& other : other_switchers) {
-            fake.DeliverIn(kAnswerDelayMs, other.address,
-                           testing_support::SearchAnswer(other.name, other.devType, kDeviceAId,
-                                                         other.devVariant));
-        }
-        return;
-    }
-    if (code == devlink::CMD_READ_STATE) {
-        if (request.to == kDeviceA && device_a_answers_state) {
-            fake.DeliverIn(kAnswerDelayMs, kDeviceA, testing_support::StateReply(device_state));
-        }
-        for (const OtherSwitcher& other : other_switchers) {
-            if (request.to == other.address && other.answers_state) {
-                fake.DeliverIn(kAnswerDelayMs, other.address,
-                               testing_support::StateReply(other.state));
-            }
-        }
-        return;
-    }
-    const auto scripted = answers_.find(code);
-    if (scripted == answers_.end()) return;
-    Answer answer = scripted->second;
-    if (answer.echo) {
-        // The payload follows the code; a 22-byte request carries two bytes.
-        const std::size_t payload = devlink::kCodeOffset + 1;
-        answer.low = bytes.size() > payload + 3 ? bytes[payload] : 0;
-        answer.high = bytes.size() > payload + 4 ? bytes[payload + 1] : 0;
-    }
-    fake.DeliverIn(kAnswerDelayMs, kDeviceA,
-                   testing_support::AckDatagram(code, answer.status, answer.low, answer.high));
 }
 
 }  // namespace vaz::windows_test

@@ -1,19 +1,19 @@
 // The real main window on the fake network, for tests of the windows:
-// device A (10.77.0.11, type 0x42, id 7) answers the search, the state read
-// and whichever acknowledged commands a test scripts; trace lines and message
-// boxes are recorded instead of printed or shown.
+// device A (10.77.0.11, type 0x42, id 7), a fake switcher, answers the search,
+// the state read and acknowledged commands; trace lines and message boxes are
+// recorded instead of printed or shown.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "fake_switcher.h"
 #include "link/switcher_state.h"
 #include "link_harness.h"
 #include "main_window.h"
@@ -28,16 +28,6 @@ inline constexpr std::uint8_t kDeviceAType = 0x42;
 inline constexpr std::uint8_t kDeviceAId = 0x07;
 inline constexpr const char* kDeviceAName = "6284";
 
-// A switcher on the fake network besides device A.
-struct OtherSwitcher {
-    std::string name;
-    net::Endpoint address;
-    std::uint8_t devType = 0x42;
-    std::uint8_t devVariant = 0x21;
-    devlink::SwitcherAllData state;
-    bool answers_state = true;
-};
-
 // A main window, shown, with no device found yet.
 class HubFixture : public ::testing::Test {
   protected:
@@ -45,18 +35,26 @@ class HubFixture : public ::testing::Test {
     void TearDown() override;
 
     // Presses SCANNING; device A answers, and the panel opens for it with the
-    // state in device_state.
+    // state DeviceA() holds.
     void SearchDeviceA();
+
+    testing_support::FakeSwitcher& DeviceA() { return switchers.at(0); }
+    // Another switcher on the network, answering after device A.
+    testing_support::FakeSwitcher& AddSwitcher(const std::string& name, net::Endpoint address,
+                                               std::uint8_t devType, std::uint8_t devVariant,
+                                               const devlink::SwitcherAllData& state = {});
 
     // Device A answers every later request with this code: status and the
     // value bytes 18 and 19.
     void AnswerAcks(std::uint8_t code, std::uint8_t status, std::uint8_t low,
-                    std::uint8_t high = 0);
+                    std::uint8_t high = 0) {
+        DeviceA().AnswerAcks(code, status, low, high);
+    }
     // Device A acknowledges every later request with this code with status 0
     // and the value it was sent.
-    void EchoAcks(std::uint8_t code);
+    void EchoAcks(std::uint8_t code) { DeviceA().EchoAcks(code); }
     // Device A leaves requests with this code unanswered.
-    void StopAnswering(std::uint8_t code);
+    void StopAnswering(std::uint8_t code) { DeviceA().StopAnswering(code); }
 
     // What the fake network carried from a mark (Mark() before the action).
     std::size_t Mark() const { return fake.sent().size(); }
@@ -66,6 +64,8 @@ class HubFixture : public ::testing::Test {
     static void ChooseEntry(QComboBox* combo, int index);
 
     VA_ZERIDIVE_6284* Panel() const { return hub->m_p_mian_show_dlg; }
+    devlink::DeviceLink& Link() const { return hub->m_link; }
+    LampState& Lamps() const { return hub->m_panel_state.m_lamp_state; }
     // The page of this class in the panel's page area, or null.
     template <class Page>
     Page* ShownPage() const {
@@ -74,31 +74,19 @@ class HubFixture : public ::testing::Test {
     // A page of this kind created afresh from the state record, even when one
     // is shown already.
     template <class Page>
-    Page* ShowFreshPage(std::uint8_t kind) {
+    Page* ShowFreshPage(PageKind kind) {
         Panel()->ShowPage(VA_ZERIDIVE_6284::kPlaceholderPage);
         Panel()->ShowPage(kind);
         return ShownPage<Page>();
     }
 
     net::FakeSystem fake;
+    testing_support::FakeSwitchers switchers{fake};
     testing_support::TraceCapture trace;
-    devlink::SwitcherAllData device_state;  // what device A reports on a state read
-    bool device_a_present = true;           // device A answers the search
-    bool device_a_answers_state = true;
-    std::vector<OtherSwitcher> other_switchers;  // answer after device A
     std::vector<MessageBoxRequest> boxes;
     std::unique_ptr<CVA_ZERIDIVEDlg> hub;
 
   private:
-    struct Answer {
-        bool echo = false;
-        std::uint8_t status = 0;
-        std::uint8_t low = 0;
-        std::uint8_t high = 0;
-    };
-    void Respond(const net::FakeSystem::SentDatagram& request);
-
-    std::map<std::uint8_t, Answer> answers_;
     MessageBoxHandler previous_handler_;
 };
 

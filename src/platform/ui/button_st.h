@@ -2,9 +2,9 @@
 // and draws one image for every state of that button: black (or the colour
 // given) is transparent, 3 px from the left edge, centred vertically, moved
 // 1 px right and down while pressed. On a high-density screen it draws the
-// bitmap's twin at the same logical size and place. Clicks still reach the dialog as the
-// button's clicked notification. The object outlives its dialog and is bound
-// again to the button of the next one.
+// bitmap's twin at the same logical size and place. Clicks still reach the
+// dialog as the button's clicked notification. The object outlives its
+// dialog and is bound again to the button of the next one.
 #pragma once
 
 #include <QColor>

@@ -1,5 +1,5 @@
-// The bitmaps of the panel's keys: the image each starts with and the ones
-// its lamp switches to.
+// The panel's keys as codes: the bitmaps each shows, the source each row key
+// stands for and the direction each wipe key stands for. No Qt.
 #pragma once
 
 #include <array>
@@ -78,4 +78,45 @@ constexpr const SourceKey* FindSourceKey(std::uint8_t code) {
         if (key.code == code) return &key;
     }
     return nullptr;
+}
+
+// The transition group's lamps: the four wipe keys (0 U, 1 D, 2 L, 3 R), then
+// MIX (4) and FADE (5). The transition type lamp: 0 MIX, 1 FADE.
+inline constexpr std::uint8_t kMixLamp = 4;
+inline constexpr std::uint8_t kFadeLamp = 5;
+inline constexpr std::uint8_t kTransitionGroupLamps = 6;
+inline constexpr std::array<int, 2> kTransitionTypeKeys = {IDC_BTN_TRANS_MIX, IDC_BTN_FADE};
+
+// Each wipe key with its lamp and its direction code: the code the state
+// record reports in WipeType and the request carries as kWipePayloadBase + code.
+struct WipeKey {
+    int controlId;
+    std::uint8_t lamp;
+    std::uint8_t wipeType;
+};
+inline constexpr std::array<WipeKey, 4> kWipeKeys = {{
+    {IDC_BTN_WIPE_U, 0, 2},
+    {IDC_BTN_WIPE_D, 1, 6},
+    {IDC_BTN_WIPE_L, 2, 0},
+    {IDC_BTN_WIPE_R, 3, 4},
+}};
+
+constexpr const WipeKey* FindWipeKey(int controlId) {
+    for (const WipeKey& key : kWipeKeys) {
+        if (key.controlId == controlId) return &key;
+    }
+    return nullptr;
+}
+
+constexpr const WipeKey* FindWipeKeyOfType(std::uint8_t wipeType) {
+    for (const WipeKey& key : kWipeKeys) {
+        if (key.wipeType == wipeType) return &key;
+    }
+    return nullptr;
+}
+
+// The key a transition group lamp lights: a wipe key, MIX or FADE.
+constexpr int TransitionGroupKey(std::uint8_t lamp) {
+    if (lamp < kWipeKeys.size()) return kWipeKeys[lamp].controlId;
+    return lamp == kMixLamp ? IDC_BTN_TRANS_MIX : IDC_BTN_FADE;
 }
