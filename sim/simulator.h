@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "fault_plan.h"
+#include "front_panel.h"
+#include "front_panel_input.h"
 #include "pktinfo_socket.h"
 #include "reply_queue.h"
 #include "sim_log.h"
@@ -36,10 +38,15 @@ class Simulator {
     void ReceiveSome(const std::function<std::optional<Datagram>()>& next, std::uint64_t now_ms);
     std::size_t pending_replies() const { return pending_.size(); }
 
+    // Front-panel commands, read while the simulator runs (sim/front_panel.h).
+    void AttachFrontPanel(FrontPanelInput input) { front_panel_.emplace(std::move(input)); }
+    void OnFrontPanelLine(const PanelLine& line, std::uint64_t now_ms);
+
   private:
     struct Device {
         DeviceConfig config;
         SwitcherModel model;
+        bool silent = false;  // the front panel's "silent on": takes and answers nothing
     };
     void LogStart();
     void Receive(const Datagram& datagram, std::uint64_t now_ms);
@@ -53,11 +60,16 @@ class Simulator {
     void SwapAllBuses();
     int PollTimeout(std::uint64_t now_ms) const;
     void LogChanges(const Device& device, const devlink::SwitcherAllData& before);
+    int FrontPanelFd() const { return front_panel_ ? front_panel_->fd() : -1; }
+    void ReadFrontPanel(std::uint64_t now_ms);
+    void ApplyFrontPanel(Device& device, const FrontPanelCommand& command, std::uint64_t now_ms);
 
     std::vector<Device> devices_;
     FaultPlan faults_;
     SimLog& log_;
     ReplyQueue pending_;
+    std::optional<FrontPanelInput> front_panel_;
+    std::string front_panel_device_;  // the device the front panel changes; empty: all
 };
 
 }  // namespace sim
