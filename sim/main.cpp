@@ -44,7 +44,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     sim::SimLog log(out);
-    const int status = sim::Simulator(options, log).Run(*socket);
+    sim::Simulator simulator(options, log);
+    if (!options.control_path.empty()) {
+        auto control = sim::FrontPanelInput::Open(options.control_path, error);
+        if (!control) {
+            std::fprintf(stderr, "vaz-switcher-sim: cannot take commands from %s: %s\n",
+                         sim::ShownControlText(options.control_path).c_str(), error.c_str());
+            return 1;
+        }
+        simulator.AttachFrontPanel(std::move(*control));
+    }
+    const int status = simulator.Run(*socket);
     if (out != stdout) std::fclose(out);
     return status;
 }

@@ -136,7 +136,7 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
             options.faults.wrong_code_first = true;
         } else if (arg == "--device" || arg == "--state" || arg == "--auto-ms" || arg == "--log" ||
                    arg == "--delay-ms" || arg == "--drop" || arg == "--seed" || arg == "--status" ||
-                   arg == "--other-address-first" || arg == "--junk") {
+                   arg == "--other-address-first" || arg == "--junk" || arg == "--control") {
             if (!has_value) return fail(std::string(arg) + " needs a value");
             ++i;
             if (arg == "--device") {
@@ -154,6 +154,9 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
                 options.auto_durations = *durations;
             } else if (arg == "--log") {
                 options.log_path = std::string(value);
+            } else if (arg == "--control") {
+                if (value.empty()) return fail("--control needs a path, or - for standard input");
+                options.control_path = std::string(value);
             } else if (arg == "--delay-ms" || arg == "--seed" || arg == "--junk") {
                 const auto count = ParseCount(value);
                 if (!count) return fail(std::string(arg) + " needs a whole number");
@@ -222,6 +225,17 @@ Devices (one run serves several):
   --auto-ms A,B,C How long AUTO takes at RATE1, RATE2, RATE3 in ms
                   (default 1000,2000,3000). Program and preview swap at the end.
   --log PATH      Append the log to PATH instead of standard output.
+  --control PATH  Take front-panel commands, one a line, from the FIFO PATH (made
+                  when missing, removed at the end) or, for -, standard input:
+                    pgm S | pvw S   program / preview source: 1 2 3 4 bar (or 9)
+                    cut | auto | ftb
+                    set FIELD VALUE any field of the record by its name, 0-255
+                                    (e.g. set AudioVol1 80)
+                    silent on|off   stop / resume taking and answering anything
+                    device NAME|all which devices the next commands change
+                                    (default all)
+                  Each is logged as PANEL with the STATE lines it causes; a bad
+                  or over-long (256 bytes) line is logged and ignored.
 
 Faults:
   --silent                  Never send the answer itself (fault datagrams below
@@ -245,6 +259,7 @@ Signals:
 
 Log (one line each, flushed): time, then RX (every datagram received, hex),
 IGNORE (malformed, with the reason), DROP, NOTE (request that changed nothing),
+PANEL (a front-panel command, taken or ignored),
 STATE (one changed field), ADDRESS, ADVANCE, TX (every datagram sent, hex),
 TXFAIL (a send the system refused), STOP, START (each device, with its whole
 state) and READY (listening).

@@ -26,7 +26,8 @@ struct SimOptions {
     devlink::SwitcherAllData initial_state = DefaultSwitcherState();
     AutoDurations auto_durations = kDefaultAutoDurations;
     Faults faults;
-    std::string log_path;  // empty: standard output
+    std::string log_path;      // empty: standard output
+    std::string control_path;  // front-panel commands: a FIFO, "-" for standard input; empty: none
     bool help = false;
 };
 

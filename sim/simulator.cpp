@@ -95,6 +95,10 @@ void Simulator::Receive(const Datagram& datagram, std::uint64_t now_ms) {
 void Simulator::Serve(Device& device, const Request& request, const Datagram& datagram,
                       std::uint64_t now_ms) {
     const std::string& name = device.config.name;
+    if (device.silent) {
+        log_.Write("DROP", "device=" + name + " " + CommandName(request.code) + " (silent)");
+        return;
+    }
     if (faults_.DropRequest()) {
         log_.Write("DROP", "device=" + name + " " + CommandName(request.code));
         return;
@@ -195,8 +199,9 @@ int Simulator::Run(PktinfoSocket& socket) {
     log_.Write("READY", "listening on UDP port 7000");
     int status = -1;
     while (status < 0) {
-        pollfd watched[2] = {{socket.fd(), POLLIN, 0}, {signals, POLLIN, 0}};
-        ::poll(watched, 2, PollTimeout(MonotonicMs()));
+        pollfd watched[3] = {
+            {socket.fd(), POLLIN, 0}, {signals, POLLIN, 0}, {FrontPanelFd(), POLLIN, 0}};
+        ::poll(watched, 3, PollTimeout(MonotonicMs()));
         std::uint64_t now = MonotonicMs();
         EndDueTransitions(now);
         signalfd_siginfo info{};
@@ -208,6 +213,7 @@ int Simulator::Run(PktinfoSocket& socket) {
                 status = 0;
             }
         }
+        if (watched[2].revents != 0) ReadFrontPanel(now);
         while (auto datagram = socket.Receive()) {
             Receive(*datagram, now);
         }

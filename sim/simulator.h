@@ -5,10 +5,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fault_plan.h"
+#include "front_panel.h"
+#include "front_panel_input.h"
 #include "pktinfo_socket.h"
 #include "sim_log.h"
 #include "sim_options.h"
@@ -24,10 +27,15 @@ class Simulator {
     // every device. Returns the process's exit status.
     int Run(PktinfoSocket& socket);
 
+    // Front-panel commands, read while the simulator runs (sim/front_panel.h).
+    void AttachFrontPanel(FrontPanelInput input) { front_panel_.emplace(std::move(input)); }
+    void OnFrontPanelLine(const PanelLine& line, std::uint64_t now_ms);
+
   private:
     struct Device {
         DeviceConfig config;
         SwitcherModel model;
+        bool silent = false;  // the front panel's "silent on": takes and answers nothing
     };
     struct Pending {
         std::uint64_t due_ms;
@@ -49,11 +57,16 @@ class Simulator {
     void SwapAllBuses();
     int PollTimeout(std::uint64_t now_ms) const;
     void LogChanges(const Device& device, const devlink::SwitcherAllData& before);
+    int FrontPanelFd() const { return front_panel_ ? front_panel_->fd() : -1; }
+    void ReadFrontPanel(std::uint64_t now_ms);
+    void ApplyFrontPanel(Device& device, const FrontPanelCommand& command, std::uint64_t now_ms);
 
     std::vector<Device> devices_;
     FaultPlan faults_;
     SimLog& log_;
     std::deque<Pending> pending_;  // in due order: the delay is the same for all
+    std::optional<FrontPanelInput> front_panel_;
+    std::string front_panel_device_;  // the device the front panel changes; empty: all
 };
 
 }  // namespace sim

@@ -43,6 +43,10 @@ class SwitcherModel {
     std::optional<std::uint64_t> AutoDue() const { return auto_due_; }
     // The switcher's own panel swapped program and preview.
     void SwapBuses();
+    // One field changed from outside, whatever its value (the front panel's set).
+    void Set(std::uint8_t devlink::SwitcherAllData::*field, std::uint8_t value) {
+        state_.*field = value;
+    }
 
     const devlink::SwitcherAllData& state() const { return state_; }
 

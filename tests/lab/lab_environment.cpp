@@ -36,9 +36,12 @@ std::optional<LabEnvironment> ReadLabEnvironment() {
     const auto panel = Variable("VAZ_PANEL_IP");
     const auto other = Variable("VAZ_OTHER_HOST_IP");
     const auto spare = Variable("VAZ_SPARE_IP");
-    if (!ips || !names || !log || !pid || !panel || !other || !spare) return std::nullopt;
-    LabEnvironment environment{Words(*ips), Words(*names), *log,  std::atoi(pid->c_str()),
-                               *panel,      *other,        *spare};
+    const auto control = Variable("VAZ_SIM_CONTROL");
+    if (!ips || !names || !log || !pid || !panel || !other || !spare || !control) {
+        return std::nullopt;
+    }
+    LabEnvironment environment{Words(*ips), Words(*names), *log,   std::atoi(pid->c_str()),
+                               *panel,      *other,        *spare, *control};
     if (environment.device_ips.size() != environment.device_names.size()) return std::nullopt;
     return environment;
 }

@@ -17,6 +17,7 @@ struct LabEnvironment {
     std::string panel_ip;
     std::string other_host_ip;
     std::string spare_ip;
+    std::string sim_control;  // the simulator's front panel, a FIFO
 };
 
 // The lab's variables, or nothing when a variable is missing.

@@ -30,6 +30,10 @@ class LabTest : public testing::Test {
     // The device's state as the simulator holds it.
     devlink::SwitcherAllData SimState(std::size_t device) const;
 
+    // Writes lines to the simulator's front panel and waits until its log
+    // holds one more line with the fragment (the last command's PANEL line).
+    void UseFrontPanel(const std::string& lines, const std::string& fragment);
+
     net::PosixSystem system_;
     testing_support::RecordingWindows windows_;
     devlink::DeviceLink link_;

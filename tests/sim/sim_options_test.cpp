@@ -32,6 +32,7 @@ TEST(SimOptions, WithoutDevicesOneAnswersOnAnyAddress) {
     EXPECT_FALSE(parsed.options->devices[0].address.has_value());
     EXPECT_EQ(parsed.options->initial_state, sim::DefaultSwitcherState());
     EXPECT_EQ(parsed.options->auto_durations, sim::kDefaultAutoDurations);
+    EXPECT_EQ(parsed.options->control_path, "") << "no front panel unless asked for";
 }
 
 TEST(SimOptions, FaultsStateAndTimes) {
@@ -53,6 +54,8 @@ TEST(SimOptions, FaultsStateAndTimes) {
                                "10,20,30",
                                "--log",
                                "/tmp/x.log",
+                               "--control",
+                               "/tmp/x.fifo",
                                "--state",
                                "0304010003640564040600010302020580032A01020B09"});
     ASSERT_TRUE(parsed.options) << parsed.error;
@@ -67,6 +70,7 @@ TEST(SimOptions, FaultsStateAndTimes) {
     EXPECT_EQ(o.faults.junk, 30u);
     EXPECT_EQ(o.auto_durations, (sim::AutoDurations{10, 20, 30}));
     EXPECT_EQ(o.log_path, "/tmp/x.log");
+    EXPECT_EQ(o.control_path, "/tmp/x.fifo");
     EXPECT_EQ(o.initial_state.pgmCh, 3);
     EXPECT_EQ(o.initial_state.PIP_Rect_X_H, 0x05);
     EXPECT_EQ(o.initial_state.PIP_Rect_X_L, 0x80);
@@ -88,6 +92,8 @@ TEST(SimOptions, RejectsBadInputWithAReason) {
         {"--auto-ms", "1,2"},
         {"--auto-ms", "1,2,3,4"},
         {"--other-address-first", "10.77.0"},
+        {"--control"},
+        {"--control", ""},
         {"--device", "name=A,ip=10.77.0.300"},
         {"--device", "name=A,colour=red"},
         {"--device", "name=A,type=0x100"},
