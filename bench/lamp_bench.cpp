@@ -28,7 +28,7 @@ struct PanelOnFakeNetwork {
         hub.GetDlgItemAs<QPushButton>(IDC_BTN_SCAN)->click();
     }
     net::FakeSystem system;
-    CVA_ZERIDIVEDlg hub{system};
+    CVA_ZERIDIVEDlg hub{system, EventLoopSystem::Waits::kPostedEvents};
 };
 
 void LampChange(benchmark::State& state) {

@@ -1,14 +1,42 @@
 #include "app.h"
 
+#include <QCoreApplication>
+#include <QSettings>
+#include <cstdio>
+
+#include "command_line.h"
 #include "main_window.h"
 #include "net/posix_system.h"
+
+namespace {
+
+constexpr int kBadArguments = 2;
+
+}  // namespace
 
 CVA_ZERIDIVEApp::CVA_ZERIDIVEApp() : CWinApp("VA_ZERIDIVE") {}
 
 bool CVA_ZERIDIVEApp::InitInstance() {
+    const auto parsed = ParseCommandLine(QCoreApplication::arguments().mid(1));
+    if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
+        std::fprintf(stderr, "VA_ZERIDIVE: %s\n", qPrintable(error->message));
+        m_exitCode = kBadArguments;
+        return false;
+    }
+    const CommandLine& line = std::get<CommandLine>(parsed);
+
     net::PosixSystem system;
     auto* dialog = new CVA_ZERIDIVEDlg(system);
     m_pMainWnd = dialog;
+    // The command line follows for this run; otherwise what the window menu
+    // last chose. Off when neither says so.
+    const QSettings settings;
+    const bool follow =
+        line.follow_period_ms.has_value() || settings.value(kFollowSetting, false).toBool();
+    dialog->SetFollow(
+        follow,
+        line.follow_period_ms.value_or(
+            settings.value(kFollowPeriodSetting, SwitcherFollower::kDefaultPeriodMs).toInt()));
     dialog->DoModal();
     delete dialog;
     return false;  // the run ends with the main window

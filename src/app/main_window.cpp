@@ -4,9 +4,11 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QSettings>
 #include <QShortcut>
 
 #include "background_painter.h"
+#include "command_line.h"
 #include "dialog_ex.h"
 #include "link/trace.h"
 #include "resources.h"
@@ -15,12 +17,16 @@
 namespace {
 
 constexpr unsigned kAboutCommand = 0x0010;
+const char* const kFollowEntry = "Follow the switcher";
 const QColor kTransparent(0, 0, 0);
 
 }  // namespace
 
-CVA_ZERIDIVEDlg::CVA_ZERIDIVEDlg(net::System& system)
-    : CDialog(IDD_VA_ZERIDIVE_DIALOG), m_link(system, *this) {
+CVA_ZERIDIVEDlg::CVA_ZERIDIVEDlg(net::System& system, EventLoopSystem::Waits waits)
+    : CDialog(IDD_VA_ZERIDIVE_DIALOG),
+      m_system(system, waits),
+      m_link(m_system, *this),
+      m_follower(m_link, m_system, m_panel_state, *this) {
     m_hIcon = LoadResourceIcon(IDI_MAINFRAME);
 }
 
@@ -106,6 +112,18 @@ void CVA_ZERIDIVEDlg::OnPaint(QPainter& dc) {
     dc.setPen(Qt::black);
     dc.drawText(QRect(1160, 690, 120, 30), Qt::AlignLeft | Qt::AlignTop,
                 QString("Ver ") + vaz::kVersion);
+    if (m_silent_since) {
+        // Left of the version text, in the status strip that nothing else uses.
+        dc.setPen(QColor(170, 20, 20));
+        dc.drawText(QRect(850, 690, 300, 30), Qt::AlignRight | Qt::AlignTop,
+                    QString::asprintf("no answer since %02d:%02d:%02d", m_silent_since->hour,
+                                      m_silent_since->minute, m_silent_since->second));
+    }
+}
+
+void CVA_ZERIDIVEDlg::ShowSilentSince(const std::optional<net::LocalDateTime>& since) {
+    m_silent_since = since;
+    update();
 }
 
 void CVA_ZERIDIVEDlg::OnLButtonDown(const QPoint& point) {
@@ -123,8 +141,21 @@ void CVA_ZERIDIVEDlg::ShowSystemMenu(const QPoint& globalPos) {
     menu.addAction("Minimize", [this] { showMinimized(); });
     menu.addAction("Close", [this] { OnBnClickedClose(); });
     menu.addSeparator();
+    QAction* follow = menu.addAction(kFollowEntry, [this](bool checked) {
+        SetFollow(checked, m_follower.period_ms());
+        QSettings settings;
+        settings.setValue(kFollowSetting, checked);
+        settings.setValue(kFollowPeriodSetting, m_follower.period_ms());
+    });
+    follow->setCheckable(true);
+    follow->setChecked(m_follower.enabled());
     menu.addAction(about, [this] { OnSysCommand(kAboutCommand); });
     menu.exec(globalPos);
+}
+
+void CVA_ZERIDIVEDlg::SetFollow(bool enabled, int period_ms) {
+    m_follower.SetPeriodMs(period_ms);
+    m_follower.SetEnabled(enabled);
 }
 
 void CVA_ZERIDIVEDlg::OnSysCommand(unsigned id) {

@@ -7,25 +7,34 @@
 #include <QIcon>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "button_st.h"
 #include "dialog.h"
+#include "event_loop_system.h"
 #include "link/device_link.h"
 #include "panel.h"
 #include "panel_keys.h"
 #include "panel_state.h"
 #include "resource.h"
+#include "switcher_follower.h"
 
 class class_switcher_setip;
 
-class CVA_ZERIDIVEDlg : public CDialog, private devlink::LinkWindows {
+class CVA_ZERIDIVEDlg : public CDialog, private devlink::LinkWindows, private FollowTarget {
   public:
-    explicit CVA_ZERIDIVEDlg(net::System& system);
+    // The link's waits run on the event loop, over the system given.
+    explicit CVA_ZERIDIVEDlg(net::System& system,
+                             EventLoopSystem::Waits waits = EventLoopSystem::Waits::kEventLoop);
     ~CVA_ZERIDIVEDlg() override;
 
     // The selection step: a fresh panel for the device m_device_index names.
     void SelectDevice();
 
+    // Following the switcher; remembered when changed from the window menu.
+    void SetFollow(bool enabled, int period_ms);
+
+    EventLoopSystem m_system;
     devlink::DeviceLink m_link;
     PanelState m_panel_state;
     // The panel's keys 1013-1052; they outlive every panel.
@@ -42,6 +51,9 @@ class CVA_ZERIDIVEDlg : public CDialog, private devlink::LinkWindows {
     CStatic m_static_panel_area;
     RECT m_rect_panel;
     class_switcher_setip* m_p_setip_dlg = nullptr;
+    SwitcherFollower m_follower;
+    // When the followed switcher stopped answering; shown beside the version.
+    std::optional<net::LocalDateTime> m_silent_since;
 
   protected:
     bool OnInitDialog() override;
@@ -50,9 +62,12 @@ class CVA_ZERIDIVEDlg : public CDialog, private devlink::LinkWindows {
     bool OnEraseBkgnd(QPainter& dc) override;
     void OnPaint(QPainter& dc) override;
     void OnLButtonDown(const QPoint& point) override;
+    bool PreTranslateMessage(MSG* pMsg) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    // Whether a key typed into this control may work the panel.
+    bool TakesKeyboardShortcuts(const QWidget* target) const;
     void SetUpButton(CShadeButtonST& button, int x, int y, int width, int height, int bitmapId);
     void OnSysCommand(unsigned id);
     void ShowSystemMenu(const QPoint& globalPos);
@@ -66,6 +81,9 @@ class CVA_ZERIDIVEDlg : public CDialog, private devlink::LinkWindows {
     // the first entry.
     void ShowSearchResult(const devlink::SearchResult& result);
     PageContext Context() { return {&m_link, m_panel_state}; }
+
+    VA_ZERIDIVE_6284* FollowedPanel() override { return m_p_mian_show_dlg; }
+    void ShowSilentSince(const std::optional<net::LocalDateTime>& since) override;
 
     // The link's message boxes.
     void ShowAppMessage(std::string_view text) override;

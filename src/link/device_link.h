@@ -61,9 +61,10 @@ struct SearchResult {
 
 // How a state read ended.
 enum class StateRead {
-    kNoLink,    // there was no link to read with: nothing sent
-    kNoAnswer,  // no reply in time: the record keeps its values
-    kTaken,     // the record holds the switcher's reply
+    kNoLink,     // there was no link to read with: nothing sent
+    kNoAnswer,   // no reply in time: the record keeps its values
+    kTaken,      // the record holds the switcher's reply
+    kAbandoned,  // given up before its deadline: the record keeps its values
 };
 
 class DeviceLink : public LinkState {
@@ -96,6 +97,9 @@ class DeviceLink : public LinkState {
 
     // Whole-state read; true when a reply was taken.
     bool ReadState();
+    // The same read, given up (socket closed at once) when abandoned() says so
+    // after a wait.
+    StateRead ReadStateUnless(const std::function<bool()>& abandoned);
 
     net::System& system() { return system_; }
 

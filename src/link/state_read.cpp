@@ -8,6 +8,10 @@
 namespace devlink {
 
 bool DeviceLink::ReadState() {
+    return ReadStateUnless([] { return false; }) == StateRead::kTaken;
+}
+
+StateRead DeviceLink::ReadStateUnless(const std::function<bool()>& abandoned) {
     std::array<std::uint8_t, kStateBufferSize> buffer{};
     const std::uint32_t start = system_.TickMs();
     const Frame request = BuildRequest(SelectedDevice(), CMD_READ_STATE);
@@ -25,6 +29,11 @@ bool DeviceLink::ReadState() {
             received.from.ip != m_peer_addr.ip) {
             if (received.status != net::ReceiveStatus::kDatagram) {
                 system_.WaitReadable(m_udpSockfd, Remaining(start, kStateReadWaitMs));
+                if (abandoned()) {
+                    Trace("state read abandoned \n");
+                    CloseLinkSocket();
+                    return StateRead::kAbandoned;
+                }
             }
             continue;
         }
@@ -55,7 +64,7 @@ bool DeviceLink::ReadState() {
                   field.name, m_switcher_all_data.*field.member);
         }
     }
-    return taken;
+    return taken ? StateRead::kTaken : StateRead::kNoAnswer;
 }
 
 void TakePipPosition(LinkState& link) {

@@ -50,6 +50,8 @@ class VA_ZERIDIVE_6284 : public CDialog, private MirrorTarget {
 
     // Shows the state record on every lamp and control.
     void ApplySwitcherState();
+    // Presses the panel key this key stands for; false when it stands for none.
+    bool PressKeyboardShortcut(int key, bool control);
     void ShowPage(PageKind kind) override;
 
     CDialog* m_p_page_dlg = nullptr;

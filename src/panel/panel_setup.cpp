@@ -1,10 +1,12 @@
 // Building the panel: binding the main window's keys, placing every control,
 // the first page and the first state read.
+#include <QAbstractButton>
 #include <QPainter>
 
 #include "background_painter.h"
 #include "control_color.h"
 #include "key_images.h"
+#include "keyboard_shortcuts.h"
 #include "link/device_link.h"
 #include "link/trace.h"
 #include "link/value_codes.h"
@@ -95,6 +97,17 @@ void VA_ZERIDIVE_6284::SetUpKey(int controlId, int x, int y, int width, int heig
     key.DrawTransparent();
     key.DrawBorder(false);
     key.SetFlat(true);
+    if (const KeyboardShortcut* shortcut = FindKeyboardShortcutOf(controlId)) {
+        key.GetSafeHwnd()->setToolTip(QString::fromStdString(ShortcutTooltip(*shortcut)));
+    }
+}
+
+bool VA_ZERIDIVE_6284::PressKeyboardShortcut(int key, bool control) {
+    const KeyboardShortcut* shortcut = FindKeyboardShortcut(key, control);
+    if (shortcut == nullptr) return false;
+    // The same click as the mouse's, so the same handler and rules apply.
+    GetDlgItemAs<QAbstractButton>(shortcut->controlId)->click();
+    return true;
 }
 
 bool VA_ZERIDIVE_6284::OnInitDialog() {

@@ -84,22 +84,22 @@ void PanelLamps::SetWipeLamp(std::uint8_t k) {
     lamps.wipeLamp = k;
 }
 
+void PanelLamps::SetEffectKey(KeyState& key, KeyState on, int controlId, KeyState s) {
+    if (key == on) LightKey(controlId, false);
+    if (s == on) LightKey(controlId, true);
+    key = s;
+}
+
 void PanelLamps::SetFtbKey(KeyState s) {
-    if (state_.ftbKey == KeyState::kFtbOn) LightKey(IDC_BTN_FTB, false);
-    if (s == KeyState::kFtbOn) LightKey(IDC_BTN_FTB, true);
-    state_.ftbKey = s;
+    SetEffectKey(state_.ftbKey, KeyState::kFtbOn, IDC_BTN_FTB, s);
 }
 
 void PanelLamps::SetPipKey(KeyState s) {
-    if (state_.pipKey == KeyState::kPipOn) LightKey(IDC_BTN_PIP, false);
-    if (s == KeyState::kPipOn) LightKey(IDC_BTN_PIP, true);
-    state_.pipKey = s;
+    SetEffectKey(state_.pipKey, KeyState::kPipOn, IDC_BTN_PIP, s);
 }
 
 void PanelLamps::SetStillKey(KeyState s) {
-    if (state_.stillKey == KeyState::kStillOn) LightKey(IDC_BTN_STILL, false);
-    if (s == KeyState::kStillOn) LightKey(IDC_BTN_STILL, true);
-    state_.stillKey = s;
+    SetEffectKey(state_.stillKey, KeyState::kStillOn, IDC_BTN_STILL, s);
 }
 
 void PanelLamps::SetAudioLamp(AudioLamp mode) {

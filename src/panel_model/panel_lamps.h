@@ -37,6 +37,9 @@ class PanelLamps {
     PanelState& state() { return state_; }
 
   private:
+    // An effect key lights only for its own on value.
+    void SetEffectKey(KeyState& key, KeyState on, int controlId, KeyState s);
+
     PanelState& state_;
     KeyLampSink& keys_;
 };

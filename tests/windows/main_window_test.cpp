@@ -82,7 +82,7 @@ TEST_F(HubFixture, MinimiseAndMaximiseKeys) {
 TEST(MainWindow, CloseKeyEndsTheModalRunWithOk) {
     net::FakeSystem fake;
     testing_support::TraceCapture trace;
-    CVA_ZERIDIVEDlg hub(fake);
+    CVA_ZERIDIVEDlg hub(fake, EventLoopSystem::Waits::kPostedEvents);
     QTimer::singleShot(0, [&] {
         QTest::mouseClick(hub.GetDlgItemAs<QPushButton>(IDC_BTN_CLOSE), Qt::LeftButton);
     });

@@ -10,7 +10,7 @@ void HubFixture::SetUp() {
         return IDOK;
     });
     switchers.Add({kDeviceAName, kDeviceA, {kDeviceAType, kDeviceAId, 0x00}});
-    hub = std::make_unique<CVA_ZERIDIVEDlg>(fake);
+    hub = std::make_unique<CVA_ZERIDIVEDlg>(fake, EventLoopSystem::Waits::kPostedEvents);
     ASSERT_TRUE(hub->Create(nullptr));
     hub->show();
 }

@@ -9,7 +9,8 @@ CWinApp::~CWinApp() = default;
 int CWinApp::Run(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(m_appName);
-    if (!InitInstance()) return 0;
+    QApplication::setOrganizationName(m_appName);  // where QSettings keeps its file
+    if (!InitInstance()) return m_exitCode;
     return QApplication::exec();
 }
 

@@ -23,6 +23,7 @@ class CWinApp {
   protected:
     virtual bool InitInstance();
 
+    int m_exitCode = 0;  // Run's result when InitInstance returns false
   private:
     QString m_appName;
 };

@@ -56,6 +56,8 @@ bool TranslateInputEvent(QWidget* target, const QEvent* event, MSG& out) {
             const auto* key = static_cast<const QKeyEvent*>(event);
             out.message = event->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP;
             out.wParam = VirtualKey(key->key());
+            out.control = key->modifiers().testFlag(Qt::ControlModifier);
+            out.repeat = key->isAutoRepeat();
             return true;
         }
         case QEvent::MouseButtonPress:

@@ -24,8 +24,10 @@ inline constexpr int VK_SPACE = 0x20;
 struct MSG {
     QWidget* hwnd = nullptr;  // the control or window the event is for
     unsigned message = 0;
-    int wParam = 0;  // virtual key of key messages
-    QPoint pt;       // global position of mouse messages
+    int wParam = 0;        // virtual key of key messages
+    bool control = false;  // key messages: Ctrl was held
+    bool repeat = false;   // key messages: sent again by a held key
+    QPoint pt;             // global position of mouse messages
 };
 
 namespace vaz::ui {

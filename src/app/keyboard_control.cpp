@@ -1,0 +1,26 @@
+// The panel's keyboard shortcuts, wherever the focus is in the main window or
+// the panel: not while a text field has it, a list is open or another window
+// is in front.
+#include <QApplication>
+#include <QLineEdit>
+
+#include "keyboard_shortcuts.h"
+#include "main_window.h"
+
+bool CVA_ZERIDIVEDlg::TakesKeyboardShortcuts(const QWidget* target) const {
+    if (target == nullptr || target->window() != this) return false;
+    if (QApplication::activePopupWidget() != nullptr) return false;
+    return qobject_cast<const QLineEdit*>(QApplication::focusWidget()) == nullptr &&
+           qobject_cast<const QLineEdit*>(target) == nullptr;
+}
+
+bool CVA_ZERIDIVEDlg::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && m_p_mian_show_dlg != nullptr &&
+        FindKeyboardShortcut(pMsg->wParam, pMsg->control) != nullptr &&
+        TakesKeyboardShortcuts(pMsg->hwnd)) {
+        // A held key does not repeat a take; its repeats go nowhere else either.
+        if (!pMsg->repeat) m_p_mian_show_dlg->PressKeyboardShortcut(pMsg->wParam, pMsg->control);
+        return true;
+    }
+    return CDialog::PreTranslateMessage(pMsg);
+}

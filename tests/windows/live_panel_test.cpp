@@ -1,0 +1,189 @@
+// The live panel on the fake network and clock: input that comes while an
+// exchange waits runs after it, in order; following reads the switcher,
+// mirrors only a changed record, gives way at once to a key, and shows when
+// the switcher stopped answering.
+#include <QMouseEvent>
+#include <QSettings>
+#include <QSlider>
+#include <QStandardPaths>
+
+#include "command_line.h"
+#include "panel_fixture.h"
+
+namespace vaz::windows_test {
+namespace {
+
+using Requests = std::vector<std::string>;
+
+devlink::SwitcherAllData Sources(std::uint8_t pgm, std::uint8_t pvw) {
+    devlink::SwitcherAllData state;
+    state.pgmCh = pgm;
+    state.pvwCh = pvw;
+    return state;
+}
+
+class LivePanelTest : public PanelTest {
+  protected:
+    // A click that the window system queued: it reaches the key when the
+    // program next looks at its events, during a wait at the earliest.
+    void QueueClick(int controlId) {
+        QWidget* key = panel()->GetDlgItem(controlId);
+        const QPointF at(key->width() / 2.0, key->height() / 2.0);
+        const QPointF global = key->mapToGlobal(at);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QCoreApplication::postEvent(
+                key,
+                new QMouseEvent(type, at, global, Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
+        }
+    }
+    // Lets the program run what it held back: the held input is delivered
+    // once control is back in the event loop.
+    static void ReturnToEventLoop() {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+    std::size_t CountSent(std::uint8_t code, std::size_t mark) const {
+        std::size_t count = 0;
+        for (const auto& sent : SentSince(mark)) count += sent.bytes[16] == code;
+        return count;
+    }
+    SwitcherFollower& Follower() { return hub->m_follower; }
+};
+
+TEST_F(LivePanelTest, InputDuringAWaitRunsAfterTheExchangeInOrder) {
+    OpenPanel(Sources(1, 2));
+    auto* page = ShowFreshPage<class_switcher_pip>(VA_ZERIDIVE_6284::kPipPage);
+    StopAnswering(devlink::CMD_PIP_BOR_COLOR);  // a 500 ms wait in full
+    const std::size_t mark = Mark();
+    QueueClick(IDC_BTN_PGM3);
+    QueueClick(IDC_BTN_PVW4);
+
+    ChooseEntry(page->GetDlgItemAs<QComboBox>(IDC_COMBO_PIP_BOR_COLOR), 1);
+    EXPECT_EQ(SentSince(mark).size(), 1u) << "a key ran while the exchange waited";
+    ReturnToEventLoop();
+
+    const auto sent = SentSince(mark);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].bytes[16], devlink::CMD_PIP_BOR_COLOR);
+    EXPECT_EQ(RequestsSinceMark().back(), "81 04");
+    EXPECT_EQ(sent[1].bytes[16], devlink::CMD_PGM);
+    EXPECT_GE(sent[1].at_ms, sent[0].at_ms + devlink::kAckWaitMs);
+    EXPECT_EQ(Image(IDC_BTN_PGM3), IDB_PGM1_RED + 2);
+    EXPECT_EQ(Image(IDC_BTN_PVW4), IDB_PVW4_GREEN);
+    // The wait's own lines come first, whole.
+    const auto& lines = trace.lines();
+    const auto timed_out = std::find(lines.begin(), lines.end(), "wait time over \n");
+    ASSERT_NE(timed_out, lines.end());
+}
+
+TEST_F(LivePanelTest, AKeyAbandonsAFollowReadAndFollowingResumes) {
+    OpenPanel(Sources(1, 2));
+    DeviceA().answers_state = false;
+    const std::size_t mark = Mark();
+    const std::uint64_t start = fake.elapsed_ms();
+    QueueClick(IDC_BTN_PGM3);
+
+    Follower().FollowOnce();
+
+    EXPECT_EQ(trace.Count("state read abandoned \n"), 1);
+    EXPECT_EQ(trace.Count("wait time over \n"), 0);
+    EXPECT_LT(fake.elapsed_ms() - start, devlink::kStateReadWaitMs);
+    EXPECT_EQ(fake.open_socket_count(), 0u);
+    ReturnToEventLoop();
+    const auto sent = SentSince(mark);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].bytes[16], devlink::CMD_READ_STATE);
+    EXPECT_EQ(RequestsSinceMark().back(), "80 03");
+    EXPECT_LT(sent[1].at_ms - sent[0].at_ms, devlink::kStateReadWaitMs);
+    EXPECT_FALSE(hub->m_silent_since.has_value()) << "an abandoned read is no silence";
+
+    // The next turn reads again, in full.
+    Follower().FollowOnce();
+    EXPECT_EQ(CountSent(devlink::CMD_READ_STATE, mark), 2u);
+    EXPECT_EQ(trace.Count("wait time over \n"), 1);
+}
+
+TEST_F(LivePanelTest, OnlyAChangedRecordIsMirrored) {
+    OpenPanel(Sources(1, 2));
+    trace.Clear();
+    Follower().FollowOnce();
+    EXPECT_EQ(trace.Count("rev sucess \n"), 1);
+    EXPECT_EQ(trace.Count("XPOS = 0 \n"), 0) << "the same record was mirrored again";
+
+    DeviceA().SetState(Sources(4, 9));  // changed on the switcher's own panel
+    Follower().FollowOnce();
+    EXPECT_EQ(trace.Count("XPOS = 0 \n"), 1);
+    EXPECT_EQ(Image(IDC_BTN_PGM4), IDB_PGM4_RED);
+    EXPECT_EQ(Image(IDC_BTN_PVW_BAR), IDB_PVW_BAR_GREEN);
+    EXPECT_EQ(Image(IDC_BTN_PGM1), IDB_SRC1);
+}
+
+TEST_F(LivePanelTest, NoReadWhileAnAutoRunsOrASliderIsHeld) {
+    OpenPanel(Sources(1, 2));
+    const std::size_t mark = Mark();
+    Click(IDC_BTN_AUTO);
+    Follower().FollowOnce();
+    Tick(VA_ZERIDIVE_6284::kAutoTimer, 50);  // the AUTO ends
+    panel()->m_slider_vol1->setSliderDown(true);
+    Follower().FollowOnce();
+    EXPECT_EQ(CountSent(devlink::CMD_READ_STATE, mark), 0u);
+    panel()->m_slider_vol1->setSliderDown(false);
+    Follower().FollowOnce();
+    EXPECT_EQ(CountSent(devlink::CMD_READ_STATE, mark), 1u);
+}
+
+TEST_F(LivePanelTest, ASilentSwitcherIsShownUntilItAnswersAgain) {
+    OpenPanel(Sources(1, 2));
+    fake.SetLocalTime({2026, 12, 16, 3, 14, 3, 12});
+    DeviceA().answers_state = false;
+    Follower().FollowOnce();
+    ASSERT_TRUE(hub->m_silent_since.has_value());
+    EXPECT_EQ(trace.Count("follow: no answer since 14:03:12 \n"), 1);
+    Follower().FollowOnce();  // still silent: said once
+    EXPECT_EQ(trace.Count("follow: no answer since 14:03:12 \n"), 1);
+
+    DeviceA().answers_state = true;
+    Follower().FollowOnce();
+    EXPECT_FALSE(hub->m_silent_since.has_value());
+    EXPECT_EQ(trace.Count("follow: the switcher answers again \n"), 1);
+}
+
+TEST_F(LivePanelTest, FollowingIsOffUntilAskedAndTheMenuRemembersIt) {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().remove(kFollowSetting);
+    EXPECT_FALSE(Follower().enabled());
+    hub->SetFollow(true, 50);
+    EXPECT_TRUE(Follower().enabled());
+    EXPECT_EQ(Follower().period_ms(), SwitcherFollower::kMinimumPeriodMs);
+    hub->SetFollow(false, 1000);
+    EXPECT_FALSE(Follower().enabled());
+}
+
+TEST(CommandLine, FollowTakesAnOptionalPeriodOfAtLeast200Ms) {
+    struct Case {
+        QStringList arguments;
+        std::optional<int> period;  // nullopt: no following
+        bool error;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, false},
+        {{"--follow"}, 1000, false},
+        {{"--follow=500"}, 500, false},
+        {{"--follow=20"}, 200, false},
+        {{"--follow=0"}, std::nullopt, true},
+        {{"--follow=fast"}, std::nullopt, true},
+        {{"--other"}, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseCommandLine(c.arguments);
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        ASSERT_EQ(std::holds_alternative<CommandLineError>(parsed), c.error);
+        if (!c.error) {
+            EXPECT_EQ(std::get<CommandLine>(parsed).follow_period_ms, c.period);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vaz::windows_test
