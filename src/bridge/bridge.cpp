@@ -146,8 +146,10 @@ void Bridge::RequestRead() {
     host_.ReadState();
 }
 
-void Bridge::OnStateRead(const devlink::SwitcherAllData& state, bool answered) {
+void Bridge::OnStateRead(devlink::StateRead outcome, const devlink::SwitcherAllData& state) {
     read_pending_ = false;
+    if (outcome == devlink::StateRead::kAbandoned || outcome == devlink::StateRead::kNoLink) return;
+    const bool answered = outcome == devlink::StateRead::kTaken;
     if (answered) state_ = state;
     if (answered != online_ || !announced_) {
         log_(answered ? "the switcher answers" : "the switcher does not answer (no state reply)");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bridge_options.h"
+#include "link/device_link.h"
 #include "link/operator_commands.h"
 #include "link/switcher_state.h"
 #include "log_budget.h"
@@ -60,9 +61,11 @@ class Bridge {
     net::SocketHandle OscSocket() const { return socket_; }
 
     void OnOscReadable();
-    // answered: the switcher replied and state is its state; otherwise the
-    // read went unanswered and state is not looked at.
-    void OnStateRead(const devlink::SwitcherAllData& state, bool answered);
+    // How a state read ended: kTaken with the switcher's state, kNoAnswer
+    // (the switcher is silent), kAbandoned or kNoLink (nothing learnt). Also
+    // for the reads and key requests the host makes on its own: feedback and
+    // tally then follow those too.
+    void OnStateRead(devlink::StateRead outcome, const devlink::SwitcherAllData& state);
     void OnCommandSent(const devlink::OperatorRequest& request, bool sent);
     // Asks for the follow reads and sends the tally once a second.
     void Tick();

@@ -31,8 +31,8 @@ class QueueingHost final : public BridgeHost {
                                      : link.SendCommand(request->code);
                 bridge.OnCommandSent(*request, sent >= 0);
             } else {
-                const bool answered = link.ReadState();
-                bridge.OnStateRead(link.m_switcher_all_data, answered);
+                const devlink::StateRead outcome = link.ReadStateUnless([] { return false; });
+                bridge.OnStateRead(outcome, link.m_switcher_all_data);
             }
         }
     }

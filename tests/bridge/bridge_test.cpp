@@ -18,6 +18,8 @@ namespace {
 
 using bridge::OscMessage;
 using devlink::OperatorRequest;
+constexpr devlink::StateRead kTaken = devlink::StateRead::kTaken;
+constexpr devlink::StateRead kNoAnswer = devlink::StateRead::kNoAnswer;
 
 constexpr std::uint16_t kOscPort = 9000;
 constexpr net::Endpoint kDesk{0x0A4D0001, 53000};  // a show-control program
@@ -117,24 +119,24 @@ TEST_F(BridgeTest, AnOscCommandIsHandedToTheHost) {
 
 TEST_F(BridgeTest, TheFirstReadAnnouncesEveryValueThenOnlyChangesFollow) {
     const devlink::SwitcherAllData first = State(1, 2);
-    bridge_.OnStateRead(first, true);
+    bridge_.OnStateRead(kTaken, first);
     EXPECT_EQ(FeedbackTo(kFeedback), bridge::FeedbackMessages(first, true));
 
     Mark();
-    bridge_.OnStateRead(first, true);
+    bridge_.OnStateRead(kTaken, first);
     EXPECT_TRUE(FeedbackTo(kFeedback).empty());
 
     devlink::SwitcherAllData second = first;
     second.pgmCh = 4;
     second.AudioVol1 = 70;
-    bridge_.OnStateRead(second, true);
+    bridge_.OnStateRead(kTaken, second);
     EXPECT_EQ(FeedbackTo(kFeedback),
               (std::vector<OscMessage>{Int("/vaz/pgm", 4),
                                        {"/vaz/volume", {std::int64_t{1}, std::int64_t{70}}}}));
 }
 
 TEST_F(BridgeTest, OurOwnCommandsChangeTheFeedbackAtOnce) {
-    bridge_.OnStateRead(State(1, 2), true);
+    bridge_.OnStateRead(kTaken, State(1, 2));
     Mark();
     bridge_.OnCommandSent({devlink::CMD_CUT, std::nullopt}, true);
     EXPECT_EQ(FeedbackTo(kFeedback),
@@ -147,22 +149,22 @@ TEST_F(BridgeTest, OurOwnCommandsChangeTheFeedbackAtOnce) {
 }
 
 TEST_F(BridgeTest, OnlineFollowsWhetherTheReadsAreAnswered) {
-    bridge_.OnStateRead(State(1, 2), true);
+    bridge_.OnStateRead(kTaken, State(1, 2));
     Mark();
-    bridge_.OnStateRead(State(3, 3), false);
+    bridge_.OnStateRead(kNoAnswer, State(3, 3));
     EXPECT_EQ(FeedbackTo(kFeedback), std::vector<OscMessage>{Int("/vaz/online", 0)})
         << "an unanswered read changes nothing else";
     Mark();
-    bridge_.OnStateRead({}, false);
+    bridge_.OnStateRead(kNoAnswer, {});
     EXPECT_TRUE(FeedbackTo(kFeedback).empty());
-    bridge_.OnStateRead(State(1, 2), true);
+    bridge_.OnStateRead(kTaken, State(1, 2));
     EXPECT_EQ(FeedbackTo(kFeedback), std::vector<OscMessage>{Int("/vaz/online", 1)});
     EXPECT_EQ(LogCount("the switcher does not answer"), 1);
     EXPECT_EQ(LogCount("the switcher answers"), 2);
 }
 
 TEST_F(BridgeTest, BeforeAnyAnswerOnlyOnlineIsAnnounced) {
-    bridge_.OnStateRead({}, false);
+    bridge_.OnStateRead(kNoAnswer, {});
     EXPECT_EQ(FeedbackTo(kFeedback), std::vector<OscMessage>{Int("/vaz/online", 0)});
     Mark();
     bridge_.OnCommandSent({devlink::CMD_PGM, 4}, true);
@@ -171,7 +173,7 @@ TEST_F(BridgeTest, BeforeAnyAnswerOnlyOnlineIsAnnounced) {
 
 TEST_F(BridgeTest, ASubscriberGetsEveryValueThenEachChange) {
     constexpr net::Endpoint kTablet{0x0A4D0002, 8000};
-    bridge_.OnStateRead(State(1, 2), true);
+    bridge_.OnStateRead(kTaken, State(1, 2));
     Mark();
     Osc({"/vaz/subscribe", {}}, kTablet);
     EXPECT_EQ(FeedbackTo(kTablet), bridge::FeedbackMessages(State(1, 2), true));
@@ -183,13 +185,13 @@ TEST_F(BridgeTest, ASubscriberGetsEveryValueThenEachChange) {
     EXPECT_EQ(bridge_.subscribers().size(), 1u) << "but not listed twice";
 
     Mark();
-    bridge_.OnStateRead(State(2, 2), true);
+    bridge_.OnStateRead(kTaken, State(2, 2));
     EXPECT_EQ(FeedbackTo(kTablet), std::vector<OscMessage>{Int("/vaz/pgm", 2)});
     EXPECT_EQ(FeedbackTo(kFeedback), std::vector<OscMessage>{Int("/vaz/pgm", 2)});
 }
 
 TEST_F(BridgeTest, TheSubscriberListIsCappedDroppingTheOldest) {
-    bridge_.OnStateRead(State(1, 2), true);
+    bridge_.OnStateRead(kTaken, State(1, 2));
     const auto subscriber = [](std::size_t i) {
         return net::Endpoint{0x0A4D0002, static_cast<std::uint16_t>(8000 + i)};
     };
@@ -201,13 +203,13 @@ TEST_F(BridgeTest, TheSubscriberListIsCappedDroppingTheOldest) {
     EXPECT_EQ(LogCount("subscriber 10.77.0.2:8000 dropped"), 1);
 
     Mark();
-    bridge_.OnStateRead(State(3, 2), true);
+    bridge_.OnStateRead(kTaken, State(3, 2));
     EXPECT_TRUE(FeedbackTo(subscriber(0)).empty());
     EXPECT_EQ(FeedbackTo(subscriber(bridge::kMaxSubscribers)).size(), 1u);
 }
 
 TEST_F(BridgeTest, TallyOnEveryChangeAndOnceASecond) {
-    bridge_.OnStateRead(State(3, 9), true);
+    bridge_.OnStateRead(kTaken, State(3, 9));
     auto packets = TallyPackets();
     ASSERT_EQ(packets.size(), 1u);
     ASSERT_EQ(packets[0].displays.size(), 5u);
@@ -217,7 +219,7 @@ TEST_F(BridgeTest, TallyOnEveryChangeAndOnceASecond) {
     EXPECT_EQ(packets[0].displays[4].left, 2);  // green
 
     Mark();
-    bridge_.OnStateRead(State(3, 9), true);
+    bridge_.OnStateRead(kTaken, State(3, 9));
     system_.AdvanceMs(999);
     bridge_.Tick();
     EXPECT_TRUE(TallyPackets().empty());
@@ -240,11 +242,11 @@ TEST_F(BridgeTest, FollowReadsOneAtATimeAtTheirInterval) {
     bridge_.Tick();
     Osc({"/vaz/sync", {}});
     EXPECT_EQ(host_.reads, 1) << "not while one is asked for";
-    bridge_.OnStateRead(State(1, 2), true);
+    bridge_.OnStateRead(kTaken, State(1, 2));
     system_.AdvanceMs(600);
     Osc({"/vaz/sync", {}});
     EXPECT_EQ(host_.reads, 2);
-    bridge_.OnStateRead(State(1, 2), true);
+    bridge_.OnStateRead(kTaken, State(1, 2));
     system_.AdvanceMs(bridge::kDefaultFollowMs - 1);
     bridge_.Tick();
     EXPECT_EQ(host_.reads, 2);
@@ -252,6 +254,20 @@ TEST_F(BridgeTest, FollowReadsOneAtATimeAtTheirInterval) {
     system_.AdvanceMs(1);
     bridge_.Tick();
     EXPECT_EQ(host_.reads, 3);
+}
+
+TEST_F(BridgeTest, AnAbandonedReadTeachesNothingAndTheNextOneIsAsked) {
+    bridge_.OnStateRead(kTaken, State(1, 2));
+    bridge_.Tick();
+    EXPECT_EQ(host_.reads, 1);
+    Mark();
+    bridge_.OnStateRead(devlink::StateRead::kAbandoned, State(4, 4));
+    bridge_.OnStateRead(devlink::StateRead::kNoLink, State(4, 4));
+    EXPECT_TRUE(FeedbackTo(kFeedback).empty());
+    EXPECT_TRUE(TallyPackets().empty());
+    system_.AdvanceMs(bridge::kDefaultFollowMs);
+    bridge_.Tick();
+    EXPECT_EQ(host_.reads, 2);
 }
 
 TEST_F(BridgeTest, BadMessagesAreLoggedSafelyAndAFloodOfThemCapped) {
