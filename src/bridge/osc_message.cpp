@@ -19,7 +19,7 @@ using MessagePtr = std::unique_ptr<void, MessageFree>;
 
 constexpr std::string_view kBundleStart("#bundle\0", 8);
 
-// Copied out byte for byte: liblo aligns arguments to 4 bytes only.
+// Read as bytes, never through lo_arg: liblo aligns arguments to 4 bytes only.
 template <typename T>
 T Read(const lo_arg* argument) {
     T value{};
@@ -39,7 +39,7 @@ std::variant<OscValue, OscDecodeError> Value(char type, const lo_arg* argument) 
             return OscValue{Read<double>(argument)};
         case LO_STRING:
         case LO_SYMBOL:
-            return OscValue{std::string(&argument->s)};
+            return OscValue{std::string(reinterpret_cast<const char*>(argument))};
         default:
             return OscDecodeError{"an argument of a type not taken"};
     }
