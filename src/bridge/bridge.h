@@ -45,7 +45,9 @@ inline constexpr std::size_t kMaxOscDatagram = 1024;
 inline constexpr std::size_t kMaxDatagramsPerPoll = 16;
 inline constexpr std::size_t kMaxSubscribers = 16;
 inline constexpr std::uint32_t kTallyRepeatMs = 1000;
-// Log lines caused by received datagrams, per second.
+// Log lines about received datagrams other than the commands taken (bad
+// ones, subscriptions, syncs), per second; the rest are counted. Each
+// command taken is logged: it costs an exchange, which bounds them already.
 inline constexpr std::size_t kReceivedLinesPerSecond = 20;
 
 class Bridge {

@@ -293,6 +293,8 @@ TEST_F(BridgeTest, OneCallTakesABoundedNumberOfDatagrams) {
     bridge_.OnOscReadable();
     bridge_.OnOscReadable();
     EXPECT_EQ(host_.requests.size(), 2 * bridge::kMaxDatagramsPerPoll + 3);
+    EXPECT_EQ(LogCount("/vaz/cut: sending CMD_CUT"), 2 * bridge::kMaxDatagramsPerPoll + 3)
+        << "every command taken is logged";
 }
 
 TEST_F(BridgeTest, AnOversizedDatagramIsDropped) {

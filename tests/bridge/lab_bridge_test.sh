@@ -178,13 +178,13 @@ check "serve logs its end" "stopped" "$(tail -n 1 "$log" | sed 's/.*: //')"
 
 kill -INT "$tshark_pid"
 wait "$tshark_pid" 2>/dev/null
-paths=$("${VAZ_TSHARK:-tshark}" -n -r "$work/osc.pcap" -d udp.port==9001,osc -T fields \
+paths=$("${VAZ_TSHARK:-tshark}" -n -r "$work/osc.pcap" --enable-heuristic osc_udp -T fields \
   -e osc.message.header.path 2>/dev/null | sort -u | tr '\n' ' ')
 check "tshark decodes our feedback as OSC" \
   "/vaz/audio /vaz/ftb /vaz/online /vaz/pgm /vaz/pip /vaz/pvw /vaz/rate /vaz/still /vaz/transition /vaz/volume " \
   "$paths"
 check "tshark reads our volume's arguments" 1 "$("${VAZ_TSHARK:-tshark}" -n -r "$work/osc.pcap" \
-  -d udp.port==9001,osc -T fields -e osc.message.int32 2>/dev/null | grep -c '^2,70$')"
+  --enable-heuristic osc_udp -T fields -e osc.message.int32 2>/dev/null | grep -c '^2,70$')"
 
 if [ $failures -ne 0 ]; then
   echo "--- serve's log"
