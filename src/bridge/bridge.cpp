@@ -172,7 +172,8 @@ void Bridge::Publish() {
     const std::vector<OscMessage> now = FeedbackMessages(state_, online_);
     const std::vector<OscMessage> changed = announced_ ? ChangedFeedback(feedback_, now) : now;
     if (!announced_) {
-        log_("feedback: every value to " + std::to_string(targets.size()) + " targets");
+        log_("feedback: every value, to " + std::to_string(targets.size()) +
+             (targets.size() == 1 ? " target" : " targets"));
     } else {
         for (const OscMessage& message : changed) log_("feedback " + ShownOscMessage(message));
     }
