@@ -47,10 +47,17 @@ check() {  # check DESCRIPTION EXPECTED ACTUAL
 }
 # Polls until FILE holds a line with the fixed TEXT, ten seconds at most: a
 # bound for a lost message, not a measure of speed.
+# Stops at once when serve has ended.
+serve_pid=""
 wait_for() {  # wait_for DESCRIPTION FILE TEXT
   local i
   for ((i = 0; i < 200; i++)); do
     grep -qF -- "$3" "$2" 2>/dev/null && { echo "ok   $1"; return 0; }
+    if [ -n "$serve_pid" ] && ! kill -0 "$serve_pid" 2>/dev/null; then
+      echo "FAIL $1: serve has ended; its log:"
+      cat "$log"
+      exit 1
+    fi
     sleep 0.05
   done
   echo "FAIL $1: no line with [$3] in $2"
@@ -174,6 +181,7 @@ wait_for "changes follow after the silence" "$feedback" "/vaz/pgm i 1"
 kill -TERM "$serve_pid"
 wait "$serve_pid"
 check "serve ends with status 0 on SIGTERM" 0 $?
+serve_pid=""
 check "serve logs its end" "stopped" "$(tail -n 1 "$log" | sed 's/.*: //')"
 
 kill -INT "$tshark_pid"
