@@ -17,43 +17,12 @@
 #include "link/trace.h"
 #include "main_window.h"
 #include "message_box.h"
-#include "net/posix_system.h"
 #include "panel.h"
+#include "stamping_system.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The real socket layer, noting when the last frame left.
-class TimedSystem final : public net::System {
-  public:
-    bool Startup() override { return real_.Startup(); }
-    void Cleanup() override { real_.Cleanup(); }
-    net::SocketHandle OpenUdp() override { return real_.OpenUdp(); }
-    bool EnableBroadcast(net::SocketHandle s) override { return real_.EnableBroadcast(s); }
-    bool BindAnyAddress(net::SocketHandle s, std::uint16_t p) override {
-        return real_.BindAnyAddress(s, p);
-    }
-    bool SetNonBlocking(net::SocketHandle s) override { return real_.SetNonBlocking(s); }
-    int SendTo(net::SocketHandle s, std::span<const std::uint8_t> b, net::Endpoint to) override {
-        const int sent = real_.SendTo(s, b, to);
-        last_send = Clock::now();
-        return sent;
-    }
-    net::Received ReceiveFrom(net::SocketHandle s, std::span<std::uint8_t> b) override {
-        return real_.ReceiveFrom(s, b);
-    }
-    void WaitReadable(net::SocketHandle s, std::uint32_t ms) override { real_.WaitReadable(s, ms); }
-    void Close(net::SocketHandle s) override { real_.Close(s); }
-    std::uint32_t TickMs() override { return real_.TickMs(); }
-    void SleepMs(std::uint32_t ms) override { real_.SleepMs(ms); }
-    net::LocalDateTime Now() override { return real_.Now(); }
-
-    Clock::time_point last_send;
-
-  private:
-    net::PosixSystem real_;
-};
 
 struct Summary {
     double median, p99, min, max, stdev;
@@ -98,7 +67,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     devlink::SetTraceSink([](std::string_view) {});
     SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
-    TimedSystem system;
+    StampingSystem system;
     CVA_ZERIDIVEDlg hub(system);
     hub.Create(nullptr);
     hub.show();

@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
     CVA_ZERIDIVEDlg hub(system);
     hub.Create(nullptr);
     hub.show();
+    // `--follow` as the second argument: the panel follows the switcher
+    // every 200 ms meanwhile.
+    if (argc > 2 && std::string(argv[2]) == "--follow") hub.SetFollow(true, 200);
     const auto click_main = [&](int id) {
         QTest::mouseClick(hub.GetDlgItemAs<QPushButton>(id), Qt::LeftButton);
     };

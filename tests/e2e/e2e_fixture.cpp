@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "bounded_wait.h"
@@ -44,10 +45,18 @@ E2eTest::E2eTest()
 void E2eTest::SetUp() {
     ASSERT_FALSE(work_dir_.empty()) << "no work folder";
     frames_before_ = ReceivedFrames(sim_log_).size();
-    ASSERT_TRUE(program_.Start(work_dir_ + "/trace.txt", work_dir_ + "/errors.txt"))
+    ASSERT_TRUE(
+        program_.Start(work_dir_ + "/trace.txt", work_dir_ + "/errors.txt", ProgramArguments()))
         << "the program did not start";
     ASSERT_TRUE(WaitUntil([] { return ShownWithTitle(kMainWindowTitle).has_value(); }))
         << "the main window never appeared";
+}
+
+bool E2eTest::FrontPanel(const std::string& command) const {
+    std::ofstream control(lab::Lab().sim_control);
+    control << command << '\n';
+    control.flush();
+    return static_cast<bool>(control);
 }
 
 void E2eTest::TearDown() {

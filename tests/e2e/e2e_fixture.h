@@ -34,6 +34,10 @@ class E2eTest : public testing::Test {
 
     void SetUp() override;
     void TearDown() override;
+    // What the program is started with besides its name.
+    virtual std::vector<std::string> ProgramArguments() const { return {}; }
+    // A line for the simulator's front panel, as a person at the switcher.
+    bool FrontPanel(const std::string& command) const;
 
     const std::string& Name(std::size_t device) const { return lab::Lab().device_names.at(device); }
     const std::string& Ip(std::size_t device) const { return lab::Lab().device_ips.at(device); }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "lab_environment.h"
 #include "x_server.h"
@@ -38,7 +39,17 @@ int main(int argc, char** argv) {
     // Every child (the program, xdotool, import) uses this server.
     ::setenv("DISPLAY", x_server.Display().c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // Settings the program remembers (following the switcher) start empty,
+    // whatever this machine's user chose.
+    char settings_dir[] = "/tmp/vaz-e2e-settings-XXXXXX";
+    if (::mkdtemp(settings_dir) == nullptr) {
+        std::fprintf(stderr, "vaz_e2e_tests: no folder for the program's settings\n");
+        return kNoSetUp;
+    }
+    ::setenv("XDG_CONFIG_HOME", settings_dir, 1);
     const int status = RUN_ALL_TESTS();
     x_server.Stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(settings_dir, ignored);
     return status;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 
@@ -10,7 +11,8 @@ namespace e2e {
 
 class ProgramProcess {
   public:
-    bool Start(const std::string& trace_path, const std::string& errors_path);
+    bool Start(const std::string& trace_path, const std::string& errors_path,
+               const std::vector<std::string>& arguments = {});
     void Stop() { process_.Stop(); }
 
   private:

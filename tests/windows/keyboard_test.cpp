@@ -14,13 +14,6 @@ namespace {
 
 using Requests = std::vector<std::string>;
 
-devlink::SwitcherAllData Sources(std::uint8_t pgm, std::uint8_t pvw) {
-    devlink::SwitcherAllData state;
-    state.pgmCh = pgm;
-    state.pvwCh = pvw;
-    return state;
-}
-
 class KeyboardTest : public PanelTest {
   protected:
     void Type(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {

@@ -15,13 +15,6 @@ namespace {
 
 using Requests = std::vector<std::string>;
 
-devlink::SwitcherAllData Sources(std::uint8_t pgm, std::uint8_t pvw) {
-    devlink::SwitcherAllData state;
-    state.pgmCh = pgm;
-    state.pvwCh = pvw;
-    return state;
-}
-
 class LivePanelTest : public PanelTest {
   protected:
     // A click that the window system queued: it reaches the key when the

@@ -4,6 +4,13 @@
 
 namespace vaz::windows_test {
 
+devlink::SwitcherAllData Sources(std::uint8_t pgm, std::uint8_t pvw) {
+    devlink::SwitcherAllData state;
+    state.pgmCh = pgm;
+    state.pvwCh = pvw;
+    return state;
+}
+
 void PanelTest::Scan() {
     QTest::mouseClick(hub->GetDlgItemAs<QPushButton>(IDC_BTN_SCAN), Qt::LeftButton);
 }

@@ -15,6 +15,9 @@
 
 namespace vaz::windows_test {
 
+// A switcher state with these sources on program and preview, all else zero.
+devlink::SwitcherAllData Sources(std::uint8_t pgm, std::uint8_t pvw);
+
 class PanelTest : public HubFixture {
   protected:
     // Presses SCANNING, whoever answers.

@@ -7,13 +7,6 @@ namespace {
 using S = devlink::SwitcherAllData;
 using Requests = std::vector<std::string>;
 
-devlink::SwitcherAllData Sources(std::uint8_t pgm, std::uint8_t pvw) {
-    devlink::SwitcherAllData state;
-    state.pgmCh = pgm;
-    state.pvwCh = pvw;
-    return state;
-}
-
 struct KeyCase {
     int key;
     const char* request;  // bytes 16 up to the checksum; empty: nothing sent

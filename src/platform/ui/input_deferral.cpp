@@ -78,7 +78,8 @@ bool InputDeferral::Holds(const QObject* receiver, const QEvent* event) const {
             break;
         case QEvent::MouseMove:
             // Hovering goes on; a drag stays in order with its press.
-            if (held_.empty() && static_cast<const QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+            if (held_.empty() &&
+                static_cast<const QMouseEvent*>(event)->buttons() == Qt::NoButton) {
                 return false;
             }
             break;
