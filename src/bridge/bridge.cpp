@@ -114,8 +114,8 @@ void Bridge::HandleDatagram(net::Endpoint from, std::span<const std::uint8_t> da
 
 void Bridge::Subscribe(net::Endpoint from) {
     const std::string sender = FormatEndpoint(from);
-    if (from.ip == 0 || from.port == 0) {
-        LogReceived("osc " + sender + ": ignored /vaz/subscribe: no address to send to");
+    if (from.ip == 0 || from.port == 0 || IsOwnOscPort(from, options_.osc_port)) {
+        LogReceived("osc " + sender + ": ignored /vaz/subscribe: no address to send feedback to");
         return;
     }
     const auto already = [from](const auto& list) {

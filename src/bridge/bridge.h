@@ -2,7 +2,9 @@
 // TSL UMD 5.0 tally out. It has no thread and never touches the link itself:
 // its host (vaz-ctl serve, or the panel) carries out the exchanges it asks
 // for, one at a time, and tells it what came of them. The host watches the
-// OSC socket and calls Tick at least as often as MsUntilDue says.
+// OSC socket (a QSocketNotifier in a window) and calls OnOscReadable when it
+// is readable, calls Tick at least as often as MsUntilDue says (a timer), and
+// queues what the bridge asks for behind its own exchanges.
 #pragma once
 
 #include <cstddef>

@@ -26,10 +26,20 @@ std::string FormatEndpoint(net::Endpoint endpoint) {
     return net::FormatIpv4(endpoint.ip) + ":" + std::to_string(endpoint.port);
 }
 
+bool IsOwnOscPort(net::Endpoint target, std::uint16_t osc_port) {
+    constexpr std::uint32_t kLoopbackNet = 0x7F000000;
+    return (target.ip & 0xFF000000) == kLoopbackNet && target.port == osc_port;
+}
+
 std::optional<std::string> CheckOptions(const BridgeOptions& options) {
     if (options.osc_port == 0 || options.osc_port == devlink::kSwitcherPort) {
         return "the OSC port must be 1-65535 and not the switchers' port " +
                std::to_string(devlink::kSwitcherPort);
+    }
+    for (const net::Endpoint& target : options.feedback) {
+        if (IsOwnOscPort(target, options.osc_port)) {
+            return "feedback to " + FormatEndpoint(target) + " would come back in as commands";
+        }
     }
     if (options.feedback.size() > kMaxTargets || options.tsl.size() > kMaxTargets) {
         return "at most " + std::to_string(kMaxTargets) + " feedback and " +

@@ -30,6 +30,10 @@ struct BridgeOptions {
 std::optional<net::Endpoint> ParseTarget(std::string_view text);
 std::string FormatEndpoint(net::Endpoint endpoint);
 
+// A target on a loopback address and the bridge's own OSC port would feed
+// the bridge's feedback back in as commands.
+bool IsOwnOscPort(net::Endpoint target, std::uint16_t osc_port);
+
 // What is wrong with the options, or nothing.
 std::optional<std::string> CheckOptions(const BridgeOptions& options);
 

@@ -28,15 +28,24 @@ TEST(BridgeOptions, Checked) {
     off.follow_ms = 0;
     EXPECT_EQ(bridge::CheckOptions(off), std::nullopt);
 
-    std::vector<bridge::BridgeOptions> bad(5);
+    std::vector<bridge::BridgeOptions> bad(6);
     bad[0].osc_port = 0;
     bad[1].osc_port = 7000;
     bad[2].follow_ms = bridge::kMinFollowMs - 1;
     bad[3].follow_ms = bridge::kMaxFollowMs + 1;
     bad[4].tsl.assign(bridge::kMaxTargets + 1, net::Endpoint{0x7F000001, 9100});
+    bad[5].feedback = {net::Endpoint{0x7F000101, bridge::kDefaultOscPort}};
     for (const bridge::BridgeOptions& options : bad) {
         EXPECT_NE(bridge::CheckOptions(options), std::nullopt);
     }
+}
+
+TEST(BridgeOptions, OnlyLoopbackOnTheBridgesOwnPortFeedsBackIn) {
+    EXPECT_TRUE(bridge::IsOwnOscPort({0x7F000001, 9000}, 9000));
+    EXPECT_TRUE(bridge::IsOwnOscPort({0x7FFFFFFE, 9000}, 9000));
+    EXPECT_FALSE(bridge::IsOwnOscPort({0x7F000001, 9001}, 9000));
+    EXPECT_FALSE(bridge::IsOwnOscPort({0x0A4D0001, 9000}, 9000)) << "another host's port 9000";
+    EXPECT_FALSE(bridge::IsOwnOscPort({0x80000001, 9000}, 9000));
 }
 
 TEST(LogBudget, LinesPastTheLimitAreCountedAndReportedOnce) {

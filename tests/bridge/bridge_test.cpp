@@ -190,6 +190,16 @@ TEST_F(BridgeTest, ASubscriberGetsEveryValueThenEachChange) {
     EXPECT_EQ(FeedbackTo(kFeedback), std::vector<OscMessage>{Int("/vaz/pgm", 2)});
 }
 
+TEST_F(BridgeTest, NoSubscriberWithoutAnAddressOrOnTheBridgesOwnPort) {
+    for (const net::Endpoint from :
+         {net::Endpoint{0x7F000001, kOscPort}, net::Endpoint{0x0A4D0002, 0}}) {
+        Osc({"/vaz/subscribe", {}}, from);
+    }
+    EXPECT_TRUE(bridge_.subscribers().empty());
+    EXPECT_EQ(LogCount("ignored /vaz/subscribe"), 2);
+    EXPECT_TRUE(FeedbackTo({0x7F000001, kOscPort}).empty());
+}
+
 TEST_F(BridgeTest, TheSubscriberListIsCappedDroppingTheOldest) {
     bridge_.OnStateRead(kTaken, State(1, 2));
     const auto subscriber = [](std::size_t i) {
