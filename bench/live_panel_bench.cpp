@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
                      "no switcher with a front panel: run in the lab (scripts/bench-panel)\n");
         return 1;
     }
+    RunFor(500);  // the new panel's first paint is no exchange's
     ReportStalls("answering", hub);
     FrontPanel("silent on");
     ReportStalls("silent", hub);

@@ -21,11 +21,13 @@
 
 namespace {
 
-long ResidentKb() {
+// A line of /proc/self/status in kB: VmRSS, RssAnon (the heap and other
+// private memory) or RssFile (mapped files: libraries, fonts).
+long StatusKb(const std::string& field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
     }
     return -1;
 }
@@ -76,12 +78,14 @@ int main(int argc, char** argv) {
                         IDC_BTN_FADE,  IDC_BTN_TRANS_MIX, IDC_BTN_WIPE_R,   IDC_BTN_FTB,
                         IDC_BTN_STILL, IDC_BTN_PIP,       IDC_BTN_AFV,      IDC_BTN_AUDIO_MIX,
                         IDC_BTN_F1,    IDC_BTN_F1 + 1,    IDC_BTN_SYNCHORN, IDC_BTN_AUTO};
-    std::printf("%8s %10s %8s %8s\n", "actions", "rss_kb", "fds", "sockets");
+    std::printf("%8s %10s %10s %10s %8s %8s\n", "actions", "rss_kb", "anon_kb", "file_kb", "fds",
+                "sockets");
     int leaks = 0;
     for (int done = 0; done <= actions; ++done) {
         if (done % 500 == 0) {
             const Descriptors fds = OpenDescriptors();
-            std::printf("%8d %10ld %8d %8d\n", done, ResidentKb(), fds.all, fds.sockets);
+            std::printf("%8d %10ld %10ld %10ld %8d %8d\n", done, StatusKb("VmRSS"),
+                        StatusKb("RssAnon"), StatusKb("RssFile"), fds.all, fds.sockets);
             std::fflush(stdout);
         }
         if (done == actions) break;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "link/device_link.h"
+#include "link/terminal_text.h"
 #include "pktinfo_socket.h"
 #include "sim_log.h"
 #include "sim_options.h"
@@ -16,11 +17,13 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const sim::ParsedOptions parsed = sim::ParseOptions(args);
     if (!parsed.options) {
-        std::fprintf(stderr, "vaz-switcher-sim: %s (see --help)\n", parsed.error.c_str());
+        std::fprintf(stderr, "vaz-switcher-sim: %s (see --help)\n",
+                     devlink::TerminalSafe(parsed.error).c_str());
         return 2;
     }
     for (const std::string& warning : parsed.warnings) {
-        std::fprintf(stderr, "vaz-switcher-sim: warning: %s\n", warning.c_str());
+        std::fprintf(stderr, "vaz-switcher-sim: warning: %s\n",
+                     devlink::TerminalSafe(warning).c_str());
     }
     const sim::SimOptions& options = *parsed.options;
     if (options.help) {

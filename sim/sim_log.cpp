@@ -1,10 +1,16 @@
 #include "sim_log.h"
 
 #include <ctime>
+#include <string>
+
+#include "link/terminal_text.h"
 
 namespace sim {
 
-void SimLog::Write(std::string_view event, std::string_view text) {
+void SimLog::Write(std::string_view event, std::string_view raw_text) {
+    // Names and addresses come from the command line and the network; a log
+    // that is tailed on a terminal shows them escaped, one event a line.
+    const std::string text = devlink::TerminalSafe(raw_text);
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     std::tm utc{};

@@ -11,8 +11,9 @@ class SimLog {
   public:
     explicit SimLog(std::FILE* out) : out_(out) {}
 
-    // "2025-01-31T12:00:00.123Z EVENT text"
-    void Write(std::string_view event, std::string_view text);
+    // "2025-01-31T12:00:00.123Z EVENT text", text terminal-safe: every
+    // control character shown as \xNN.
+    void Write(std::string_view event, std::string_view raw_text);
 
   private:
     std::FILE* out_;

@@ -160,6 +160,9 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
             } else if (arg == "--delay-ms" || arg == "--seed" || arg == "--junk") {
                 const auto count = ParseCount(value);
                 if (!count) return fail(std::string(arg) + " needs a whole number");
+                if (arg == "--junk" && *count > kMaxJunk) {
+                    return fail("--junk takes at most " + std::to_string(kMaxJunk));
+                }
                 (arg == "--delay-ms" ? options.faults.delay_ms
                  : arg == "--seed"   ? options.faults.seed
                                      : options.faults.junk) = *count;
@@ -250,7 +253,8 @@ Faults:
   --other-address-first IP  Before each acknowledgement or state reply, send a
                             copy carrying 0xEE values from IP, an address held on
                             the device's side.
-  --junk N                  Before each answer, send N junk datagrams.
+  --junk N                  Before each answer, send N junk datagrams (at most
+                            10000).
 
 Signals:
   SIGUSR1         Every device swaps program and preview, as if its own panel
@@ -262,7 +266,11 @@ IGNORE (malformed, with the reason), DROP, NOTE (request that changed nothing),
 PANEL (a front-panel command, taken or ignored),
 STATE (one changed field), ADDRESS, ADVANCE, TX (every datagram sent, hex),
 TXFAIL (a send the system refused), STOP, START (each device, with its whole
-state) and READY (listening).
+state) and READY (listening). Control characters in names are shown as \xNN.
+
+Under a flood it reads at most 64 datagrams between looks at its timers and
+due answers, and keeps at most 1024 answers waiting: past that the oldest is
+dropped (logged as DROP ... reply queue full).
 )";
 }
 

@@ -21,6 +21,9 @@ struct DeviceConfig {
     Identity identity;
 };
 
+// More junk before every answer only slows the simulator down.
+inline constexpr std::uint32_t kMaxJunk = 10'000;
+
 struct SimOptions {
     std::vector<DeviceConfig> devices;
     devlink::SwitcherAllData initial_state = DefaultSwitcherState();

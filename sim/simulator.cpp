@@ -119,8 +119,16 @@ void Simulator::Serve(Device& device, const Request& request, const Datagram& da
     }
     for (Outgoing& out : faults_.Compose(outcome.reply, request.code, device.config.identity,
                                          Answer(device, request, outcome))) {
-        pending_.push_back({now_ms + faults_.delay_ms(), name, std::move(out.kind),
-                            out.from.value_or(own_address), datagram.from, std::move(out.bytes)});
+        Queue({now_ms + faults_.delay_ms(), name, std::move(out.kind),
+               out.from.value_or(own_address), datagram.from, std::move(out.bytes)});
+    }
+}
+
+void Simulator::Queue(PendingReply reply) {
+    if (const auto dropped = pending_.Push(std::move(reply))) {
+        log_.Write("DROP", "device=" + dropped->device + " kind=" + dropped->kind +
+                               " to=" + Endpoint(dropped->to) + " reason=reply queue full (" +
+                               std::to_string(kMaxPendingReplies) + "), oldest dropped");
     }
 }
 
@@ -142,14 +150,12 @@ std::vector<std::uint8_t> Simulator::Answer(const Device& device, const Request&
 }
 
 void Simulator::SendDue(PktinfoSocket& socket, std::uint64_t now_ms) {
-    while (!pending_.empty() && pending_.front().due_ms <= now_ms) {
-        const Pending& out = pending_.front();
-        const bool sent = socket.SendFrom(out.from, out.to, out.bytes);
+    while (const auto out = pending_.PopDue(now_ms)) {
+        const bool sent = socket.SendFrom(out->from, out->to, out->bytes);
         log_.Write(sent ? "TX" : "TXFAIL",
-                   "device=" + out.device + " kind=" + out.kind +
-                       " from=" + net::FormatIpv4(out.from) + " to=" + Endpoint(out.to) +
-                       " len=" + std::to_string(out.bytes.size()) + " " + HexSpaced(out.bytes));
-        pending_.pop_front();
+                   "device=" + out->device + " kind=" + out->kind +
+                       " from=" + net::FormatIpv4(out->from) + " to=" + Endpoint(out->to) +
+                       " len=" + std::to_string(out->bytes.size()) + " " + HexSpaced(out->bytes));
     }
 }
 
@@ -174,13 +180,22 @@ void Simulator::SwapAllBuses() {
 
 int Simulator::PollTimeout(std::uint64_t now_ms) const {
     std::uint64_t next = std::numeric_limits<std::uint64_t>::max();
-    if (!pending_.empty()) next = pending_.front().due_ms;
+    if (const auto due = pending_.NextDue()) next = *due;
     for (const Device& device : devices_) {
         if (const auto due = device.model.AutoDue()) next = std::min(next, *due);
     }
     if (next == std::numeric_limits<std::uint64_t>::max()) return -1;
     if (next <= now_ms) return 0;
     return static_cast<int>(std::min<std::uint64_t>(next - now_ms, 60'000));
+}
+
+void Simulator::ReceiveSome(const std::function<std::optional<Datagram>()>& next,
+                            std::uint64_t now_ms) {
+    for (std::size_t i = 0; i < kMaxReadsPerTurn; ++i) {
+        const std::optional<Datagram> datagram = next();
+        if (!datagram) return;
+        Receive(*datagram, now_ms);
+    }
 }
 
 int Simulator::Run(PktinfoSocket& socket) {
@@ -214,9 +229,7 @@ int Simulator::Run(PktinfoSocket& socket) {
             }
         }
         if (watched[2].revents != 0) ReadFrontPanel(now);
-        while (auto datagram = socket.Receive()) {
-            Receive(*datagram, now);
-        }
+        ReceiveSome([&socket] { return socket.Receive(); }, now);
         now = MonotonicMs();
         SendDue(socket, now);
     }

@@ -3,8 +3,9 @@
 // with the faults asked for, and logs all of it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,11 +14,16 @@
 #include "front_panel.h"
 #include "front_panel_input.h"
 #include "pktinfo_socket.h"
+#include "reply_queue.h"
 #include "sim_log.h"
 #include "sim_options.h"
 #include "switcher_model.h"
 
 namespace sim {
+
+// Datagrams read in one turn of the loop at most: under a flood, timers and
+// due answers still get their turn in between.
+inline constexpr std::size_t kMaxReadsPerTurn = 64;
 
 class Simulator {
   public:
@@ -26,6 +32,11 @@ class Simulator {
     // Serves until SIGINT or SIGTERM; SIGUSR1 swaps program and preview on
     // every device. Returns the process's exit status.
     int Run(PktinfoSocket& socket);
+
+    // Takes up to kMaxReadsPerTurn datagrams from next, which gives nothing
+    // once none is waiting.
+    void ReceiveSome(const std::function<std::optional<Datagram>()>& next, std::uint64_t now_ms);
+    std::size_t pending_replies() const { return pending_.size(); }
 
     // Front-panel commands, read while the simulator runs (sim/front_panel.h).
     void AttachFrontPanel(FrontPanelInput input) { front_panel_.emplace(std::move(input)); }
@@ -37,21 +48,13 @@ class Simulator {
         SwitcherModel model;
         bool silent = false;  // the front panel's "silent on": takes and answers nothing
     };
-    struct Pending {
-        std::uint64_t due_ms;
-        std::string device;
-        std::string kind;
-        std::uint32_t from;
-        net::Endpoint to;
-        std::vector<std::uint8_t> bytes;
-    };
-
     void LogStart();
     void Receive(const Datagram& datagram, std::uint64_t now_ms);
     void Serve(Device& device, const Request& request, const Datagram& datagram,
                std::uint64_t now_ms);
     std::vector<std::uint8_t> Answer(const Device& device, const Request& request,
                                      const Outcome& outcome);
+    void Queue(PendingReply reply);
     void SendDue(PktinfoSocket& socket, std::uint64_t now_ms);
     void EndDueTransitions(std::uint64_t now_ms);
     void SwapAllBuses();
@@ -64,7 +67,7 @@ class Simulator {
     std::vector<Device> devices_;
     FaultPlan faults_;
     SimLog& log_;
-    std::deque<Pending> pending_;  // in due order: the delay is the same for all
+    ReplyQueue pending_;
     std::optional<FrontPanelInput> front_panel_;
     std::string front_panel_device_;  // the device the front panel changes; empty: all
 };

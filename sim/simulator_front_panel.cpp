@@ -16,7 +16,8 @@ void Simulator::ReadFrontPanel(std::uint64_t now_ms) {
 }
 
 void Simulator::OnFrontPanelLine(const PanelLine& line, std::uint64_t now_ms) {
-    const std::string shown = "\"" + ShownControlText(line.text) + "\"";
+    // As read: the log shows its control characters escaped, once.
+    const std::string shown = "\"" + std::string(line.text) + "\"";
     if (line.too_long) {
         log_.Write("PANEL", "ignored, longer than " + std::to_string(kMaxPanelLineLength) +
                                 " bytes: " + shown + "...");

@@ -9,6 +9,7 @@
 
 #include "background_painter.h"
 #include "command_line.h"
+#include "pixmap_cache_bound.h"
 #include "dialog_ex.h"
 #include "link/trace.h"
 #include "resources.h"
@@ -28,6 +29,7 @@ CVA_ZERIDIVEDlg::CVA_ZERIDIVEDlg(net::System& system, EventLoopSystem::Waits wai
       m_link(m_system, *this),
       m_follower(m_link, m_system, m_panel_state, *this) {
     m_hIcon = LoadResourceIcon(IDI_MAINFRAME);
+    BoundPixmapCache();
 }
 
 CVA_ZERIDIVEDlg::~CVA_ZERIDIVEDlg() {

@@ -2,13 +2,19 @@
 
 #include <cstdio>
 #include <iomanip>
+#include <nlohmann/json.hpp>
 
+#include "link/terminal_text.h"
 #include "link/value_codes.h"
 
 namespace cli {
 namespace {
 
 using devlink::SwitcherAllData;
+using Json = nlohmann::ordered_json;
+
+constexpr std::size_t kNameColumnWidth = 22;
+constexpr int kJsonIndent = 2;
 
 // Meaning of a field's value, where the device gives it one.
 std::string Meaning(const char* field, std::uint8_t value, const SwitcherAllData& state) {
@@ -34,65 +40,64 @@ std::string Meaning(const char* field, std::uint8_t value, const SwitcherAllData
     return text ? std::string(*text) : std::string();
 }
 
+// Characters, not bytes: the shown name is plain ASCII escapes and Latin-1
+// letters, each one column wide.
+std::size_t Columns(std::string_view utf8) {
+    std::size_t columns = 0;
+    for (const char c : utf8) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return columns;
+}
+
+// Escapes every character outside printable ASCII, DEL and C1 included.
+std::string Dump(const Json& json) {
+    return json.dump(kJsonIndent, ' ', /*ensure_ascii=*/true);
+}
+
 }  // namespace
 
-std::string JsonString(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
-}
-
-void PrintDevices(std::ostream& out, const std::vector<FoundDevice>& devices, bool json) {
-    if (json) {
-        out << '[';
-        for (std::size_t i = 0; i < devices.size(); ++i) {
-            const FoundDevice& d = devices[i];
-            out << (i ? ",\n " : "") << "{\"index\": " << d.index
-                << ", \"name\": " << JsonString(d.name)
-                << ", \"address\": " << JsonString(devlink::IpTextOf(d.record))
-                << ", \"type\": " << int(d.record.devType) << ", \"id\": " << int(d.record.devId)
-                << ", \"variant\": " << int(d.record.devVariant) << '}';
-        }
-        out << "]\n";
-        return;
-    }
+void WriteDeviceTable(std::ostream& out, const std::vector<FoundDevice>& devices) {
     out << "index  name                  address          type  id    variant\n";
-    for (const FoundDevice& d : devices) {
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        const FoundDevice& d = devices[i];
+        const std::string name = devlink::ShownName(d.name);
         char identity[32];
-        std::snprintf(identity, sizeof identity, "0x%02X  0x%02X  0x%02X", d.record.devType,
-                      d.record.devId, d.record.devVariant);
-        out << std::left << std::setw(7) << d.index << std::setw(22) << d.name << std::setw(17)
-            << devlink::IpTextOf(d.record) << identity << '\n';
+        std::snprintf(identity, sizeof identity, "0x%02X  0x%02X  0x%02X", d.type, d.id, d.variant);
+        out << std::left << std::setw(7) << i << name
+            << std::string(kNameColumnWidth - std::min(Columns(name), kNameColumnWidth - 1), ' ')
+            << std::setw(17) << d.address << identity << '\n';
     }
 }
 
-void PrintState(std::ostream& out, const SwitcherAllData& state, bool json) {
-    if (json) out << '{';
-    bool first = true;
+void WriteDeviceJson(std::ostream& out, const std::vector<FoundDevice>& devices) {
+    Json list = Json::array();
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        const FoundDevice& d = devices[i];
+        list.push_back({{"index", i},
+                        {"name", devlink::Utf8FromLatin1(d.name)},
+                        {"address", d.address},
+                        {"type", d.type},
+                        {"id", d.id},
+                        {"variant", d.variant}});
+    }
+    out << Dump(list) << '\n';
+}
+
+void WriteStateTable(std::ostream& out, const SwitcherAllData& state) {
     for (const devlink::SwitcherField& field : devlink::kSwitcherFields) {
         const std::uint8_t value = state.*field.member;
         const std::string meaning = Meaning(field.name, value, state);
-        if (json) {
-            out << (first ? "" : ",\n ") << JsonString(field.name) << ": {\"value\": " << int(value)
-                << ", \"meaning\": " << JsonString(meaning) << '}';
-        } else {
-            out << std::left << std::setw(15) << field.name << std::right << std::setw(4)
-                << int(value) << (meaning.empty() ? "" : "  ") << meaning << '\n';
-        }
-        first = false;
+        out << std::left << std::setw(15) << field.name << std::right << std::setw(4) << int(value)
+            << (meaning.empty() ? "" : "  ") << meaning << '\n';
     }
-    if (json) out << "}\n";
+}
+
+void WriteStateJson(std::ostream& out, const SwitcherAllData& state) {
+    Json fields = Json::object();
+    for (const devlink::SwitcherField& field : devlink::kSwitcherFields) {
+        const std::uint8_t value = state.*field.member;
+        fields[field.name] = {{"value", value}, {"meaning", Meaning(field.name, value, state)}};
+    }
+    out << Dump(fields) << '\n';
 }
 
 }  // namespace cli

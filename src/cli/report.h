@@ -1,24 +1,24 @@
-// Text and JSON forms of what the controller prints.
+// Text and JSON forms of what vaz-ctl prints. Everything a switcher sent is
+// shown terminal-safe: the table escapes every control character, JSON
+// escapes everything outside printable ASCII and still carries each name
+// exactly.
 #pragma once
 
 #include <ostream>
-#include <string>
 #include <vector>
 
-#include "link/device_record.h"
+#include "found_device.h"
 #include "link/switcher_state.h"
 
 namespace cli {
 
-struct FoundDevice {
-    int index;
-    std::string name;
-    devlink::DeviceRecord record;
-};
+// One line per switcher under a heading, whatever its name holds.
+void WriteDeviceTable(std::ostream& out, const std::vector<FoundDevice>& devices);
+// An array of {index, name, address, type, id, variant}; names read as Latin-1.
+void WriteDeviceJson(std::ostream& out, const std::vector<FoundDevice>& devices);
 
-void PrintDevices(std::ostream& out, const std::vector<FoundDevice>& devices, bool json);
-void PrintState(std::ostream& out, const devlink::SwitcherAllData& state, bool json);
-
-std::string JsonString(std::string_view text);
+// Each field of the record with its value and meaning.
+void WriteStateTable(std::ostream& out, const devlink::SwitcherAllData& state);
+void WriteStateJson(std::ostream& out, const devlink::SwitcherAllData& state);
 
 }  // namespace cli

@@ -1,49 +1,54 @@
 #include "run.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "console_windows.h"
+#include "found_device.h"
 #include "link/device_link.h"
+#include "link/terminal_text.h"
 #include "link/trace.h"
-#include "net/ipv4_text.h"
 #include "report.h"
+#include "watched_system.h"
 
 namespace cli {
 namespace {
 
-std::vector<FoundDevice> FoundDevices(const devlink::DeviceLink& link) {
-    std::vector<FoundDevice> devices;
-    for (int i = 0; i < link.m_device_count; ++i) {
-        const devlink::DeviceRecord& record = link.m_device_table[static_cast<std::size_t>(i)];
-        devices.push_back({i, devlink::NameText(record), record});
+// Trace lines keep their own line ends; everything else in them is shown
+// terminal-safe.
+std::string SafeTraceText(std::string_view text) {
+    std::string safe;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        safe += devlink::TerminalSafe(text.substr(start, end - start));
+        if (end < text.size()) safe += '\n';
+        start = end + 1;
     }
-    return devices;
+    return safe;
 }
 
-// Index of the chosen device: by index, by address or by name.
-std::optional<int> Choose(const std::vector<FoundDevice>& devices, const std::string& wanted) {
-    if (devices.empty()) return std::nullopt;
-    if (wanted.empty()) return 0;
-    if (std::all_of(wanted.begin(), wanted.end(), [](char c) { return std::isdigit(c); })) {
-        const int index = wanted.size() < 4 ? std::stoi(wanted) : -1;
-        if (index >= 0 && index < static_cast<int>(devices.size())) return index;
-        return std::nullopt;
-    }
-    const bool by_address = net::ParseIpv4(wanted).has_value();
-    for (const FoundDevice& d : devices) {
-        if ((by_address ? std::string(devlink::IpTextOf(d.record)) : d.name) == wanted) {
-            return d.index;
-        }
-    }
-    return std::nullopt;
+int NetworkFailed(const WatchedSystem& system, std::string_view during, std::ostream& err) {
+    err << "vaz-ctl: " << during << ": "
+        << (system.failure().empty() ? std::string("the socket could not be used")
+                                     : system.failure())
+        << '\n';
+    return kNetworkFailed;
 }
 
-int SendRequest(devlink::DeviceLink& link, const DeviceRequest& request, std::ostream& out,
-                std::ostream& err) {
+// The link's exchanges open their socket themselves and carry on when the
+// bind fails. Opening it first lets vaz-ctl stop before anything is sent;
+// the exchange then takes the socket as it finds it.
+bool OpenExchangeSocket(devlink::DeviceLink& link) {
+    if (link.OpenDeviceSocket()) return true;
+    link.CloseLinkSocket();
+    return false;
+}
+
+int SendRequest(devlink::DeviceLink& link, const WatchedSystem& system,
+                const DeviceRequest& request, std::ostream& out, std::ostream& err) {
     const devlink::CommandInfo* command = devlink::FindCommand(request.code);
     if (command->exchange == devlink::Exchange::kAcked) {
         const auto answer = link.SendAckedCommand(request.code, request.payload);
+        if (!system.failure().empty()) return NetworkFailed(system, command->name, err);
         if (!answer) {
             err << "vaz-ctl: " << command->name << ": no acknowledgement within "
                 << devlink::kAckWaitMs << " ms\n";
@@ -65,10 +70,7 @@ int SendRequest(devlink::DeviceLink& link, const DeviceRequest& request, std::os
     } else {
         sent = link.SendCommand(request.code, request.payload);
     }
-    if (sent < 0) {
-        err << "vaz-ctl: " << command->name << ": the request could not be sent\n";
-        return kNetworkFailed;
-    }
+    if (sent < 0 || !system.failure().empty()) return NetworkFailed(system, command->name, err);
     out << command->name << ": sent to " << devlink::IpTextOf(link.SelectedDevice()) << '\n';
     return kDone;
 }
@@ -80,42 +82,58 @@ int Run(const Invocation& invocation, net::System& system, std::ostream& out, st
     // error, and only when asked for.
     const devlink::TraceSink previous =
         devlink::SetTraceSink([&err, verbose = invocation.verbose](std::string_view line) {
-            if (verbose) err << line << std::flush;
+            if (verbose) err << SafeTraceText(line) << std::flush;
         });
     struct RestoreSink {
         devlink::TraceSink sink;
         ~RestoreSink() { devlink::SetTraceSink(std::move(sink)); }
     } restore{previous};
 
+    WatchedSystem watched(system);
     ConsoleWindows windows(err);
-    devlink::DeviceLink link(system, windows);
-    if (!link.StartNetwork()) return kNetworkFailed;
-    link.SearchDevices();
+    devlink::DeviceLink link(watched, windows);
+    if (!link.StartNetwork()) return NetworkFailed(watched, "the network", err);
+    const devlink::SearchResult search = link.SearchDevices();
+    if (!search.socket_opened || !watched.failure().empty()) {
+        return NetworkFailed(watched, "search", err);
+    }
     devlink::TraceSearchOver();
     const std::vector<FoundDevice> devices = FoundDevices(link);
     if (invocation.kind == Invocation::Kind::kSearch) {
-        PrintDevices(out, devices, invocation.json);
+        if (invocation.json) {
+            WriteDeviceJson(out, devices);
+        } else {
+            WriteDeviceTable(out, devices);
+        }
         return kDone;
     }
-    const std::optional<int> chosen = Choose(devices, invocation.device);
+    const std::optional<std::size_t> chosen = Choose(devices, invocation.device);
     if (!chosen) {
-        err << "vaz-ctl: "
-            << (devices.empty() ? std::string("no switcher answered the search")
-                                : "no switcher \"" + invocation.device + "\" among " +
-                                      std::to_string(devices.size()) + " found")
-            << '\n';
+        if (devices.empty()) {
+            err << "vaz-ctl: no switcher answered the search\n";
+        } else {
+            err << "vaz-ctl: no switcher \"" << devlink::TerminalSafe(invocation.device.text)
+                << "\" among " << devices.size() << " found\n";
+        }
         return kNoSuchDevice;
     }
     link.m_device_index = static_cast<std::int8_t>(*chosen);
+    if (!OpenExchangeSocket(link)) return NetworkFailed(watched, "open the link", err);
     if (invocation.kind == Invocation::Kind::kState) {
-        if (!link.ReadState()) {
+        const bool taken = link.ReadState();
+        if (!watched.failure().empty()) return NetworkFailed(watched, "state read", err);
+        if (!taken) {
             err << "vaz-ctl: no state reply within " << devlink::kStateReadWaitMs << " ms\n";
             return kNoAnswer;
         }
-        PrintState(out, link.m_switcher_all_data, invocation.json);
+        if (invocation.json) {
+            WriteStateJson(out, link.m_switcher_all_data);
+        } else {
+            WriteStateTable(out, link.m_switcher_all_data);
+        }
         return kDone;
     }
-    return SendRequest(link, invocation.request, out, err);
+    return SendRequest(link, watched, invocation.request, out, err);
 }
 
 }  // namespace cli

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "invocation.h"
+#include "command_line.h"
 #include "net/system.h"
 
 namespace cli {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# vaz-ctl against two simulated switchers in the lab: the search table and
-# JSON, a state read, send-only and acknowledged commands changing the
-# simulator's state, device choice by name and address, exit codes.
+# vaz-ctl against two simulated switchers in the lab, and a third whose name
+# holds terminal escapes: the search table and JSON, a state read, send-only
+# and acknowledged commands changing the simulator's state, device choice by
+# name and address, exit codes (a port already taken, an unreachable address).
 # Without the lab's rights it exits 77 (skipped). CTest sets VAZ_SIM and VAZ_CTL.
 set -uo pipefail
 readonly kSkipped=77
@@ -10,7 +11,11 @@ root=$(cd "$here/../.." && pwd)
 
 if [ "${1:-}" != session ]; then
   [ -x "${VAZ_SIM:-}" ] && [ -x "${VAZ_CTL:-}" ] || { echo "SKIPPED: simulator or vaz-ctl not built"; exit $kSkipped; }
-  "$root/scripts/lab" run --devices 2 --sim "--auto-ms 100,200,300" -- "$0" session
+  # Clears the screen, writes the clipboard, rings the bell; no blank in it,
+  # as --sim is split at blanks.
+  hostile_name=$'\e[2J\e]52;c;SGk=\aEVIL\x9b'
+  "$root/scripts/lab" run --devices 2 \
+    --sim "--auto-ms 100,200,300 --device name=$hostile_name,ip=10.77.0.200" -- "$0" session
   status=$?
   [ $status -eq $kSkipped ] && echo "SKIPPED: the lab needs root (network namespaces)"
   exit $status
@@ -34,11 +39,18 @@ read -r -a ips <<<"$VAZ_DEVICE_IPS"
 read -r -a names <<<"$VAZ_DEVICE_NAMES"
 
 table=$(ctl search)
-check "search lists two devices" 3 "$(printf '%s\n' "$table" | wc -l)"
+check "search lists three devices, one line each" 4 "$(printf '%s\n' "$table" | wc -l)"
 check "second row names the second device" "1 ${names[1]} ${ips[1]}" \
   "$(printf '%s\n' "$table" | awk 'NR == 3 { print $1, $2, $3 }')"
-json=$(ctl --json search)
-check "JSON carries both addresses" 2 "$(grep -o "\"address\": \"10.77.0.1[12]\"" <<<"$json" | wc -l)"
+check "the hostile name is shown escaped" '2 \x1b[2J\x1b]52;c;SGk=\x07EVIL\x9b 10.77.0.200' \
+  "$(printf '%s\n' "$table" | awk 'NR == 4 { print $1, $2, $3 }')"
+check "no control byte reaches the terminal" 0 "$(printf '%s' "$table" | tr -d '\n' | LC_ALL=C grep -c '[[:cntrl:]]')"
+json=$(ctl search --json)
+check "JSON carries all three addresses" 3 "$(grep -o "\"address\": \"10.77.0.[12][120]*\"" <<<"$json" | wc -l)"
+check "JSON carries the hostile name exactly, escaped" 1 \
+  "$(grep -c -F '"name": "\u001b[2J\u001b]52;c;SGk=\u0007EVIL\u009b"' <<<"$json")"
+ctl --device-name $'\e[2J\e]52;c;SGk=\aEVIL\xc2\x9b' pgm 3 >/dev/null
+check "a name with escapes is chosen by --device-name" 3 "$(field 2 pgmCh)"
 
 ctl --device "${names[1]}" pgm bar >/dev/null
 check "pgm bar by name reaches the second device" 9 "$(field 1 pgmCh)"
@@ -63,5 +75,21 @@ received_before=$(grep -c ' RX ' "$VAZ_SIM_LOG")
 ctl pgm 5 >/dev/null 2>&1
 check "bad source exits 2" 2 $?
 check "nothing at all is sent for bad arguments" "$received_before" "$(grep -c ' RX ' "$VAZ_SIM_LOG")"
+ctl set-ip 127.0.0.1 >/dev/null 2>&1
+check "an unreachable new address exits 2" 2 $?
+check "nothing is sent for it" "$received_before" "$(grep -c ' RX ' "$VAZ_SIM_LOG")"
+
+# Another program holds UDP 7000 here: every command reports exit 5.
+"$VAZ_SIM" --log /dev/null &
+holder=$!
+for _ in $(seq 50); do ss -Hulpn 'sport = :7000' 2>/dev/null | grep -q . && break; sleep 0.1; done
+for command in search state cut "pip-x 10"; do
+  # shellcheck disable=SC2086 # the command's arguments, split on purpose
+  out=$(ctl $command 2>/dev/null)
+  check "$command with the port taken exits 5" 5 $?
+  check "$command with the port taken prints nothing" "" "$out"
+done
+kill "$holder"
+wait "$holder" 2>/dev/null
 
 [ $failures -eq 0 ]

@@ -29,7 +29,7 @@ TEST_F(LabFrontPanel, CommandsForOneDeviceChangeOnlyIt) {
 TEST_F(LabFrontPanel, ABadLineIsLoggedAndTheNextOneTaken) {
     UseFrontPanel("pgm 7\n\x1b]0;title\x07\npvw 4\n", " PANEL device=" + Name(0) + " pvw 4");
     EXPECT_EQ(sim_log_.Count("PANEL ignored, pgm takes one source"), 1u);
-    EXPECT_EQ(sim_log_.Count("PANEL ignored, unknown command: \"\\x1B]0;title\\x07\""), 1u);
+    EXPECT_EQ(sim_log_.Count("PANEL ignored, unknown command: \"\\x1b]0;title\\x07\""), 1u);
     SelectDevice(0);
     ASSERT_TRUE(link_.ReadState());
     EXPECT_EQ(link_.m_switcher_all_data.pvwCh, 4);

@@ -83,6 +83,7 @@ TEST(SimOptions, RejectsBadInputWithAReason) {
         {"--delay-ms"},
         {"--delay-ms", "-1"},
         {"--delay-ms", "12ms"},
+        {"--junk", "10001"},
         {"--drop", "1.5"},
         {"--drop", "x"},
         {"--status", "0"},
@@ -109,6 +110,12 @@ TEST(SimOptions, RejectsBadInputWithAReason) {
         EXPECT_FALSE(parsed.options.has_value());
         EXPECT_FALSE(parsed.error.empty());
     }
+}
+
+TEST(SimOptions, JunkIsCappedAtTenThousand) {
+    const auto parsed = Parse({"--junk", "10000"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->faults.junk, 10'000u);
 }
 
 TEST(SimOptions, WarnsOfNamesThePanelListsMoreThanOnce) {

@@ -1,28 +1,33 @@
 // The command-line controller on the fake network: argument checking, the
-// frame each command sends, device choice, and exit codes.
+// frame each command sends, device choice, hostile names and exit codes.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "command_line.h"
 #include "hex.h"
-#include "invocation.h"
+#include "link/terminal_text.h"
 #include "link_harness.h"
+#include "report.h"
 #include "run.h"
 
 namespace {
 
+using namespace std::string_literals;
 using testing_support::kDeviceA;
 using testing_support::kDeviceB;
 
 // Two switchers on the fake network that answer the search, the state read
 // and acknowledged commands.
 struct FakeSwitchers {
-    FakeSwitchers() {
-        system.SetResponder([this](const net::FakeSystem::SentDatagram& sent) {
+    explicit FakeSwitchers(std::string name_a = "CAM1", std::string name_b = "CAM2") {
+        system.SetResponder([this, name_a, name_b](const net::FakeSystem::SentDatagram& sent) {
             const std::uint8_t code = sent.bytes[16];
             if (code == devlink::CMD_SEARCH) {
-                system.DeliverIn(5, kDeviceA, testing_support::SearchAnswer("CAM1", 0x42, 1, 0));
-                system.DeliverIn(6, kDeviceB, testing_support::SearchAnswer("CAM2", 0xA5, 2, 0x21));
+                system.DeliverIn(5, kDeviceA, testing_support::SearchAnswer(name_a, 0x42, 1, 0));
+                system.DeliverIn(6, kDeviceB, testing_support::SearchAnswer(name_b, 0xA5, 2, 0x21));
+                if (after_search) after_search();
             } else if (code == devlink::CMD_READ_STATE && answer_state) {
                 devlink::SwitcherAllData state;
                 state.pgmCh = 9;
@@ -41,7 +46,7 @@ struct FakeSwitchers {
     }
 
     int Run(std::vector<std::string_view> arguments) {
-        const auto parsed = cli::ParseInvocation(arguments);
+        const auto parsed = cli::ParseCommandLine(arguments);
         const auto* invocation = std::get_if<cli::Invocation>(&parsed);
         if (invocation == nullptr) return cli::kBadArguments;
         return cli::Run(*invocation, system, out, err);
@@ -57,7 +62,27 @@ struct FakeSwitchers {
     bool answer_acks = true;
     bool answer_state = true;
     std::uint8_t ack_status = 0;
+    std::function<void()> after_search;  // e.g. to make the next step fail
 };
+
+// True when text holds a C0 control other than the line feed, DEL or a C1
+// control in UTF-8.
+bool HoldsControl(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte < 0x20 && byte != '\n') || byte == 0x7F) return true;
+        if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
 
 TEST(Cli, EachCommandSendsItsFrame) {
     struct Case {
@@ -86,6 +111,7 @@ TEST(Cli, EachCommandSendsItsFrame) {
         {{"audio-source", "2", "in 3"}, "BA 05"},
         {{"audio-source", "2", "in4"}, "BA 06"},
         {{"volume", "2", "100"}, "CF 64"},
+        {{"volume", "1", "0"}, "CE 00"},
         {{"f2"}, "D0"},
         {{"f3"}, "22"},
         {{"format", "1080i50"}, "A3 01"},
@@ -120,21 +146,92 @@ TEST(Cli, RefusesBadArgumentsBeforeSendingAnything) {
         {"volume", "3", "10"},
         {"volume", "1", "101"},
         {"volume", "1", "-1"},
+        {"volume", "1", "+5"},
+        {"volume", "1", " 5"},
+        {"volume", "\xe9", "5"},
         {"audio-source", "1", "in 5"},
         {"pip-width", "8"},
         {"pip-x", "65536"},
         {"set-ip", "10.0.0"},
         {"format", "720p"},
         {"--device"},
+        {"--device", "", "cut"},
+        {"--device-name", "", "cut"},
+        {"--device", "1", "--device-name", "CAM2", "cut"},
         {"--bogus", "cut"},
+        {"cut", "--bogus"},
         {"frobnicate"},
         {"search", "extra"},
+        {"search", "state"},
     };
     for (const auto& arguments : cases) {
-        const auto parsed = cli::ParseInvocation(arguments);
+        const auto parsed = cli::ParseCommandLine(arguments);
         EXPECT_TRUE(std::holds_alternative<cli::UsageError>(parsed))
             << (arguments.empty() ? "(none)" : arguments[0]);
     }
+}
+
+// An address nobody could reach the switcher at afterwards is refused; the
+// switcher would be lost until it is reset by hand.
+TEST(Cli, SetIpRefusesUnreachableAddresses) {
+    for (const std::string_view address :
+         {"0.0.0.0", "255.255.255.255", "127.0.0.1", "127.1.2.3", "224.0.0.1", "239.1.1.1",
+          "240.0.0.1", "255.255.255.254"}) {
+        const auto parsed = cli::ParseCommandLine(std::vector<std::string_view>{"set-ip", address});
+        const auto* error = std::get_if<cli::UsageError>(&parsed);
+        ASSERT_NE(error, nullptr) << address;
+        EXPECT_NE(error->message.find("an address the switcher can be reached at"),
+                  std::string::npos)
+            << error->message;
+    }
+    for (const std::string_view address : {"10.77.0.30", "192.168.1.1", "223.255.255.255"}) {
+        const auto parsed = cli::ParseCommandLine(std::vector<std::string_view>{"set-ip", address});
+        EXPECT_TRUE(std::holds_alternative<cli::Invocation>(parsed)) << address;
+    }
+}
+
+TEST(Cli, OptionsWorkBeforeAndAfterTheCommand) {
+    const std::vector<std::vector<std::string_view>> same_searches = {{"--json", "search"},
+                                                                      {"search", "--json"}};
+    for (const auto& arguments : same_searches) {
+        FakeSwitchers switchers;
+        EXPECT_EQ(switchers.Run(arguments), cli::kDone);
+        EXPECT_EQ(switchers.out.str().front(), '[') << switchers.out.str();
+    }
+    const std::vector<std::vector<std::string_view>> same_choices = {{"--device", "1", "pgm", "2"},
+                                                                     {"pgm", "--device", "1", "2"},
+                                                                     {"pgm", "2", "--device", "1"}};
+    for (const auto& arguments : same_choices) {
+        FakeSwitchers switchers;
+        EXPECT_EQ(switchers.Run(arguments), cli::kDone) << switchers.err.str();
+        EXPECT_EQ(switchers.system.sent().back().to, kDeviceB);
+        EXPECT_EQ(switchers.LastRequest().substr(16 * 3, 5), "80 02");
+    }
+}
+
+TEST(Cli, EveryCommandHasItsOwnHelpEndingInANewline) {
+    const auto help_of = [](std::vector<std::string_view> arguments) {
+        const auto parsed = cli::ParseCommandLine(arguments);
+        const auto* printout = std::get_if<cli::Printout>(&parsed);
+        return printout == nullptr ? std::string() : printout->text;
+    };
+    const std::string overall = help_of({"--help"});
+    ASSERT_FALSE(overall.empty());
+    EXPECT_EQ(overall.back(), '\n');
+    EXPECT_NE(overall.find("--device-name"), std::string::npos) << overall;
+    std::vector<std::string> commands = {"search", "state"};
+    for (const cli::DeviceCommand& command : cli::DeviceCommands())
+        commands.push_back(command.name);
+    for (const std::string& command : commands) {
+        EXPECT_NE(overall.find("  " + command + " "), std::string::npos) << command;
+        const std::string own = help_of({command, "--help"});
+        ASSERT_FALSE(own.empty()) << command;
+        EXPECT_EQ(own.back(), '\n') << command;
+        EXPECT_NE(own.find("Usage: vaz-ctl " + command + " "), std::string::npos) << own;
+    }
+    const std::string version = help_of({"--version"});
+    EXPECT_EQ(version.rfind("vaz-ctl ", 0), 0u) << version;
+    EXPECT_EQ(version.back(), '\n');
 }
 
 TEST(Cli, ChoosesTheDeviceByIndexNameOrAddress) {
@@ -144,28 +241,96 @@ TEST(Cli, ChoosesTheDeviceByIndexNameOrAddress) {
         EXPECT_EQ(switchers.system.sent().back().to, kDeviceB) << wanted;
         EXPECT_EQ(switchers.system.sent().back().bytes[4], 0xA5) << wanted;
     }
-    for (const std::string_view unknown : {"2", "CAM3", "10.77.0.13"}) {
+    for (const std::string_view unknown :
+         {"2", "CAM3", "10.77.0.13", "\xe9", "99999999999999999999"}) {
         FakeSwitchers switchers;
         EXPECT_EQ(switchers.Run({"--device", unknown, "cut"}), cli::kNoSuchDevice) << unknown;
         EXPECT_EQ(switchers.system.sent().size(), 1u) << "only the search goes out";
     }
 }
 
+// Names that read as an index or an address, or hold bytes a terminal
+// cannot show, are still chosen by name.
+TEST(Cli, ChoosesAnyNameWithDeviceName) {
+    struct Case {
+        std::string name_b;
+        std::string asked;
+    };
+    const Case cases[] = {
+        {"0", "0"},
+        {"10.77.0.11", "10.77.0.11"},
+        {"Caf\xe9", "Caf\xc3\xa9"},
+        {"X\x1b[2J", "X\\x1b[2J"},
+        {"X\x1b[2J", "X\x1b[2J"},
+    };
+    for (const Case& c : cases) {
+        FakeSwitchers switchers("CAM1", c.name_b);
+        EXPECT_EQ(switchers.Run({"--device-name", c.asked, "cut"}), cli::kDone) << c.asked;
+        EXPECT_EQ(switchers.system.sent().back().to, kDeviceB) << c.asked;
+    }
+}
+
 TEST(Cli, SearchPrintsATableAndJson) {
     FakeSwitchers text;
     EXPECT_EQ(text.Run({"search"}), cli::kDone);
-    EXPECT_NE(text.out.str().find("0      CAM1                  10.77.0.11       0x42  0x01  0x00"),
-              std::string::npos)
-        << text.out.str();
-    EXPECT_NE(text.out.str().find("1      CAM2                  10.77.0.12       0xA5  0x02  0x21"),
-              std::string::npos);
+    EXPECT_EQ(text.out.str(),
+              "index  name                  address          type  id    variant\n"
+              "0      CAM1                  10.77.0.11       0x42  0x01  0x00\n"
+              "1      CAM2                  10.77.0.12       0xA5  0x02  0x21\n");
 
     FakeSwitchers json;
     EXPECT_EQ(json.Run({"--json", "search"}), cli::kDone);
-    EXPECT_EQ(json.out.str(),
-              "[{\"index\": 0, \"name\": \"CAM1\", \"address\": \"10.77.0.11\", \"type\": 66, "
-              "\"id\": 1, \"variant\": 0},\n {\"index\": 1, \"name\": \"CAM2\", \"address\": "
-              "\"10.77.0.12\", \"type\": 165, \"id\": 2, \"variant\": 33}]\n");
+    const auto list = nlohmann::json::parse(json.out.str());
+    ASSERT_EQ(list.size(), 2u) << json.out.str();
+    EXPECT_EQ(list[1], nlohmann::json::parse(R"({"index": 1, "name": "CAM2",
+        "address": "10.77.0.12", "type": 165, "id": 2, "variant": 33})"));
+}
+
+// Anyone on the LAN can answer a search with any name: whatever it holds,
+// the table keeps one line per switcher and no control byte reaches the
+// terminal, and JSON carries the name exactly.
+TEST(Cli, HostileNamesAreShownSafelyAndCarriedExactly) {
+    const std::string names[] = {
+        "\x1b[2J\x1b[H",                                                    // clear the screen
+        "\x1b]52;c;SGVsbG8=\x07",                                           // write the clipboard
+        "CAM\r\n9      FAKE                  10.0.0.66  0x42  0x01  0x21",  // a forged row
+        "DEL\x7f\x7f",
+        "C1\x9b"
+        "2J\x85\x9d",
+        "NUL\0X"s,
+        "\xff\xfe\xe9",
+        std::string(104, 'L'),  // the longest a 128-byte answer carries
+        "back\\x1bslash",
+        "\t\v\f\b",
+    };
+    for (const std::string& name : names) {
+        FakeSwitchers text(name, "CAM2");
+        ASSERT_EQ(text.Run({"search"}), cli::kDone);
+        const std::vector<std::string> lines = Lines(text.out.str());
+        ASSERT_EQ(lines.size(), 3u) << text.out.str();
+        EXPECT_FALSE(HoldsControl(text.out.str())) << text.out.str();
+        EXPECT_EQ(lines[1].rfind("0      " + devlink::ShownName(name) + " ", 0), 0u) << lines[1];
+        EXPECT_NE(lines[1].find(" 10.77.0.11 "), std::string::npos) << lines[1];
+        EXPECT_EQ(lines[2].rfind("1      CAM2", 0), 0u) << lines[2];
+
+        FakeSwitchers json(name, "CAM2");
+        ASSERT_EQ(json.Run({"search", "--json"}), cli::kDone);
+        for (const char c : json.out.str()) {
+            EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << int(c);
+        }
+        const auto list = nlohmann::json::parse(json.out.str());
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_EQ(list[0]["name"], devlink::Utf8FromLatin1(name));
+        EXPECT_EQ(list[1]["name"], "CAM2");
+    }
+}
+
+TEST(Cli, AVeryLongNameKeepsTheAddressInAColumnOfItsOwn) {
+    std::ostringstream out;
+    cli::WriteDeviceTable(out, {{std::string(1000, 'N'), "10.77.0.11", 0x42, 1, 0x21}});
+    const std::vector<std::string> lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find(std::string(1000, 'N') + " 10.77.0.11 "), std::string::npos);
 }
 
 TEST(Cli, StatePrintsDecodedFields) {
@@ -175,6 +340,12 @@ TEST(Cli, StatePrintsDecodedFields) {
     EXPECT_NE(out.find("pgmCh             9  BAR\n"), std::string::npos) << out;
     EXPECT_NE(out.find("outputReso       11  1080p50\n"), std::string::npos) << out;
     EXPECT_NE(out.find("PIP_Rect_X_L    160  x = 1440\n"), std::string::npos) << out;
+
+    FakeSwitchers json;
+    EXPECT_EQ(json.Run({"state", "--json"}), cli::kDone);
+    const auto state = nlohmann::json::parse(json.out.str());
+    EXPECT_EQ(state["pgmCh"], nlohmann::json::parse(R"({"value": 9, "meaning": "BAR"})"));
+    EXPECT_EQ(state.size(), devlink::kSwitcherFields.size());
 
     FakeSwitchers silent;
     silent.answer_state = false;
@@ -201,19 +372,46 @@ TEST(Cli, AcknowledgedCommandsReportTheSwitchersAnswer) {
 TEST(Cli, WithoutSwitchersNothingButTheSearchIsSent) {
     net::FakeSystem quiet;
     std::ostringstream out, err;
-    const auto parsed = cli::ParseInvocation(std::vector<std::string_view>{"cut"});
+    const auto parsed = cli::ParseCommandLine(std::vector<std::string_view>{"cut"});
     EXPECT_EQ(cli::Run(std::get<cli::Invocation>(parsed), quiet, out, err), cli::kNoSuchDevice);
     EXPECT_EQ(quiet.sent().size(), 1u);
     EXPECT_EQ(err.str(), "vaz-ctl: no switcher answered the search\n");
 }
 
-TEST(Cli, FailedSendIsReportedAsAFailure) {
-    FakeSwitchers switchers;
-    switchers.system.SetResponder([&](const net::FakeSystem::SentDatagram&) {
-        switchers.system.DeliverIn(5, kDeviceA, testing_support::SearchAnswer("CAM1", 0x42, 1, 0));
-        switchers.system.fail_send = true;
-    });
-    EXPECT_EQ(switchers.Run({"cut"}), cli::kNetworkFailed);
+// A socket that cannot be opened, bound or sent on is exit 5 for every
+// command, at the search or at the command's own exchange, and never an
+// empty list or a success.
+TEST(Cli, NetworkFailuresAreExit5ForEveryCommand) {
+    enum class Failure { kOpen, kBind, kSend };
+    const std::vector<std::vector<std::string_view>> commands = {
+        {"search"}, {"--json", "search"}, {"state"},
+        {"cut"},    {"pip-x", "10"},      {"set-ip", "10.0.0.7"}};
+    for (const Failure failure : {Failure::kOpen, Failure::kBind, Failure::kSend}) {
+        for (const bool at_search : {true, false}) {
+            for (const auto& arguments : commands) {
+                const bool search = arguments.back() == "search";
+                if (search && !at_search) continue;
+                FakeSwitchers switchers;
+                const auto fail = [&switchers, failure] {
+                    (failure == Failure::kOpen   ? switchers.system.fail_open
+                     : failure == Failure::kBind ? switchers.system.fail_bind
+                                                 : switchers.system.fail_send) = true;
+                };
+                if (at_search) fail();
+                if (!at_search) switchers.after_search = fail;
+                const std::string what = std::string(arguments.back()) + " failure " +
+                                         std::to_string(int(failure)) +
+                                         (at_search ? " at the search" : " at the exchange");
+                EXPECT_EQ(switchers.Run(arguments), cli::kNetworkFailed) << what;
+                EXPECT_TRUE(switchers.out.str().empty()) << what << ": " << switchers.out.str();
+                EXPECT_NE(switchers.err.str().find("vaz-ctl: "), std::string::npos) << what;
+                if (failure != Failure::kSend) {
+                    EXPECT_LE(switchers.system.sent().size(), at_search ? 0u : 1u)
+                        << what << ": nothing but the search goes out";
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -326,6 +326,12 @@ void AddAnswers(std::vector<GoldenCase>& cases) {
          false,
          Answer(devlink::CMD_SEARCH, Join({status_ok, Text("Cam"), {0xE9}, Text("-x-")})),
          {{"vaz6284.device_name", "Cam\xC3\xA9"}}});
+    // Whatever a name holds, the Info column shows its controls escaped.
+    cases.push_back(
+        {"search_answer_control_name",
+         false,
+         Answer(devlink::CMD_SEARCH, Join({status_ok, Text("X\x1b[2J\x9b\\"), Text("-x-")})),
+         {{"_ws.col.Info", "CMD_SEARCH search answer: X\\x1b[2J\\x9b\\\\"}}});
     // Every "-", byte, "-" yields one more entry, as the program lists them.
     cases.push_back({"search_answer_two_marks",
                      false,

@@ -25,7 +25,8 @@ skip() {
 out=$(mktemp -d /tmp/vaz-wireshark-lab.XXXXXX)
 trap 'rm -rf "$out"' EXIT
 
-VAZ_SIM=$sim "$root/scripts/lab" run --devices 1 -- \
+# The capture needs root, also when the lab runs under sudo.
+VAZ_SIM=$sim "$root/scripts/lab" run --devices 1 --as-root -- \
   "$here/lab_capture_session.sh" "$ctl" "$tshark" "$dissector" "$out"
 status=$?
 [ $status -eq $kSkipped ] && skip "the lab cannot make network namespaces here (needs root)"

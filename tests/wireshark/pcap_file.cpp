@@ -1,5 +1,6 @@
 #include "pcap_file.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace wireshark_test {
@@ -98,11 +99,14 @@ bool WritePcap(const std::string& path, std::span<const Datagram> datagrams) {
     std::uint32_t second = 0;
     for (const Datagram& d : datagrams) {
         const Bytes packet = Packet(d, static_cast<std::uint16_t>(second + 1));
+        const std::size_t kept =
+            d.captured_payload ? std::min(packet.size(), kPacketHeaderLength + *d.captured_payload)
+                               : packet.size();
         PutLe32(file, second++);
         PutLe32(file, 0);  // microseconds
+        PutLe32(file, static_cast<std::uint32_t>(kept));
         PutLe32(file, static_cast<std::uint32_t>(packet.size()));
-        PutLe32(file, static_cast<std::uint32_t>(packet.size()));
-        file.insert(file.end(), packet.begin(), packet.end());
+        file.insert(file.end(), packet.begin(), packet.begin() + static_cast<std::ptrdiff_t>(kept));
     }
 
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

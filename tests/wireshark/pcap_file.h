@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,7 +16,13 @@ struct Datagram {
     std::uint16_t source_port = 0;
     std::uint16_t destination_port = 0;
     std::vector<std::uint8_t> payload;
+    // Bytes of the datagram's payload the capture kept, as a snap length cuts
+    // it; unset keeps them all.
+    std::optional<std::size_t> captured_payload = std::nullopt;
 };
+
+// Ethernet, IPv4 and UDP headers in front of every payload.
+inline constexpr std::size_t kPacketHeaderLength = 14 + 20 + 8;
 
 // One packet per datagram, in order; false when the file cannot be written.
 bool WritePcap(const std::string& path, std::span<const Datagram> datagrams);

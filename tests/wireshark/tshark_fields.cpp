@@ -30,7 +30,38 @@ std::vector<std::string> SplitTabs(const std::string& line) {
     return columns;
 }
 
+// Runs command through the shell; its standard output, and its exit status
+// (-1 when it did not exit by itself).
+int RunCapturingOutput(const std::string& command, std::string& output) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return -1;
+    char chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, got);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 }  // namespace
+
+TsharkDetails RunTsharkDetails(const std::string& tshark, const std::string& dissector,
+                               const std::string& capture) {
+    const std::string error_path = capture + ".stderr";
+    const std::string command =
+        "ulimit -v " + std::to_string(kTsharkAddressSpaceKiB) + " && exec timeout " +
+        std::to_string(kTsharkTimeLimitSeconds) + " " + Quoted(tshark) + " -n -V -X " +
+        Quoted("lua_script:" + dissector) + " -r " + Quoted(capture) + " 2>" + Quoted(error_path);
+    TsharkDetails details;
+    details.exit_code = RunCapturingOutput(command, details.text);
+    details.error_output = ReadFile(error_path);
+    std::remove(error_path.c_str());
+    return details;
+}
 
 TsharkResult RunTshark(const std::string& tshark, const std::string& dissector,
                        const std::string& capture, const std::vector<std::string>& fields) {
@@ -43,14 +74,8 @@ TsharkResult RunTshark(const std::string& tshark, const std::string& dissector,
     command += " 2>" + Quoted(error_path);
 
     TsharkResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
     std::string output;
-    char chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, got);
-    const int status = pclose(pipe);
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.exit_code = RunCapturingOutput(command, output);
 
     std::istringstream lines(output);
     std::string line;
@@ -62,8 +87,7 @@ TsharkResult RunTshark(const std::string& tshark, const std::string& dissector,
         }
         result.packets.push_back(std::move(packet));
     }
-    std::ifstream errors(error_path);
-    result.error_output.assign(std::istreambuf_iterator<char>(errors), {});
+    result.error_output = ReadFile(error_path);
     return result;
 }
 

@@ -20,4 +20,19 @@ struct TsharkResult {
 TsharkResult RunTshark(const std::string& tshark, const std::string& dissector,
                        const std::string& capture, const std::vector<std::string>& fields);
 
+// Limits of a run over hostile captures, far above what a sound dissector
+// needs (tshark itself takes about 160 MB): one that runs away is ended
+// instead of taking the machine's memory or the suite's time.
+inline constexpr unsigned kTsharkAddressSpaceKiB = 768 * 1024;
+inline constexpr unsigned kTsharkTimeLimitSeconds = 300;
+
+struct TsharkDetails {
+    int exit_code = -1;  // 124 when the time ran out; a signal's when memory did
+    std::string text;    // the packets' full dissection (-V)
+    std::string error_output;
+};
+
+TsharkDetails RunTsharkDetails(const std::string& tshark, const std::string& dissector,
+                               const std::string& capture);
+
 }  // namespace wireshark_test

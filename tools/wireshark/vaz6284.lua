@@ -26,6 +26,12 @@
 --
 -- The command table must agree with src/link/command_catalogue.cpp; the test
 -- in tests/wireshark fails when they differ.
+--
+-- Anyone on the LAN can send anything to port 7000, and a capture may be cut
+-- by its snap length: every range is checked against the bytes captured (a
+-- cut frame is marked, not an error), the name scan covers only the 128
+-- bytes the program reads and at most 128 entries, and names are shown with
+-- control characters escaped. The work per packet stays bounded.
 
 local vaz = Proto("vaz6284", "VA_ZERIDIVE 6284 switcher protocol")
 
@@ -45,6 +51,8 @@ local TRAILER_LENGTH = 3       -- checksum and end byte
 local MIN_FRAME_LENGTH = 20
 local STATE_REPLY_MIN_LENGTH = 56
 local SEARCH_BUFFER_SIZE = 128 -- the program reads no more of a search answer
+local MAX_NAME_ENTRIES = 128   -- the program's device table holds no more
+local CHECKSUM_CHUNK = 256     -- bytes summed per string.byte call
 local NAME_DASH = 0x2D
 
 local CMD_SET_IP = 0x05
@@ -203,11 +211,39 @@ local e = {
                               expert.group.PROTOCOL, expert.severity.NOTE),
     ignored = ProtoExpert.new("vaz6284.ignored", "The program ignores this frame",
                               expert.group.PROTOCOL, expert.severity.NOTE),
+    truncated = ProtoExpert.new("vaz6284.truncated", "Frame cut short by the capture",
+                                expert.group.MALFORMED, expert.severity.WARN),
 }
-vaz.experts = { e.checksum, e.end_byte, e.length, e.short, e.bcd, e.failed, e.no_name, e.ignored }
+vaz.experts = {
+    e.checksum, e.end_byte, e.length, e.short, e.bcd, e.failed, e.no_name, e.ignored, e.truncated,
+}
 
 local function value_text(values, value)
     return (values and values[value]) or tostring(value)
+end
+
+-- True when bytes offset .. offset+length-1 were captured.
+local function captured(tvb, offset, length)
+    return offset + length <= tvb:len()
+end
+
+-- A name's bytes (ISO 8859-1) as UTF-8 for the Info column, with C0, DEL and
+-- C1 controls as \xNN and a backslash doubled, as vaz-ctl shows them.
+local function shown_name(bytes)
+    local out = {}
+    for i = 1, #bytes do
+        local b = bytes:byte(i)
+        if b < 0x20 or (b >= 0x7F and b <= 0x9F) then
+            out[#out + 1] = string.format("\\x%02x", b)
+        elseif b == 0x5C then
+            out[#out + 1] = "\\\\"
+        elseif b >= 0xA0 then
+            out[#out + 1] = string.char(0xC0 + math.floor(b / 64), 0x80 + b % 64)
+        else
+            out[#out + 1] = string.char(b)
+        end
+    end
+    return table.concat(out)
 end
 
 local function is_request(tvb, code, n)
@@ -290,22 +326,25 @@ local function dissect_request(tree, tvb, code)
 end
 
 -- Mirrors the program's own rule: one entry per position p from 18 to n-4
--- where bytes p and p+2 are "-"; the name runs from 18 up to p.
+-- where bytes p and p+2 are "-"; the name runs from 18 up to p. Only the
+-- first 128 bytes are scanned (the program reads no more) and at most 128
+-- entries taken (its table holds no more).
 local function dissect_search_answer(tree, tvb, n)
     tree:add(f.variant, tvb(VARIANT_OFFSET, 1))
     local dev_type, variant = tvb(4, 1):uint(), tvb(VARIANT_OFFSET, 1):uint()
     local panel = dev_type ~= 0x81 and (dev_type ~= 0xA5 or variant == 0x21 or variant == 0x22)
     tree:add(f.panel_device, tvb(4, 1), panel):set_generated()
+    local window = math.min(n, tvb:len(), SEARCH_BUFFER_SIZE)
+    local bytes = tvb:raw(0, window)
     local names = {}
-    for p = NAME_OFFSET, n - 4 do
-        if tvb(p, 1):uint() == NAME_DASH and tvb(p + 2, 1):uint() == NAME_DASH then
-            local range = tvb(NAME_OFFSET, p - NAME_OFFSET)
-            local name = range:string(ENC_ISO_8859_1)
-            tree:add_packet_field(f.device_name, range, ENC_ISO_8859_1)
-            names[#names + 1] = name
+    for p = NAME_OFFSET, window - 4 do
+        if #names >= MAX_NAME_ENTRIES then break end
+        if bytes:byte(p + 1) == NAME_DASH and bytes:byte(p + 3) == NAME_DASH then
+            tree:add_packet_field(f.device_name, tvb(NAME_OFFSET, p - NAME_OFFSET), ENC_ISO_8859_1)
+            names[#names + 1] = shown_name(bytes:sub(NAME_OFFSET + 1, p))
         end
     end
-    if #names == 0 then tree:add_proto_expert_info(e.no_name) end
+    if #names == 0 and window == n then tree:add_proto_expert_info(e.no_name) end
     if n > SEARCH_BUFFER_SIZE then
         tree:add_proto_expert_info(e.ignored, "Longer than 128 bytes: the program records no entry")
     end
@@ -313,11 +352,12 @@ local function dissect_search_answer(tree, tvb, n)
 end
 
 local function dissect_acknowledgement(tree, tvb, code, n)
+    if not captured(tvb, STATUS_OFFSET, 1) then return nil end
     local status_range = tvb(STATUS_OFFSET, 1)
     local status_item = tree:add(f.status, status_range)
     if status_range:uint() ~= 0 then status_item:add_proto_expert_info(e.failed) end
     local needed = VALUE_OFFSET + (position_fields[code] and 2 or 1)
-    if n < needed then return "status " .. status_range:uint() end
+    if n < needed or tvb:len() < needed then return "status " .. status_range:uint() end
     local value = add_setting(tree, tvb, code, VALUE_OFFSET)
     return string.format("status %d, %s", status_range:uint(), value)
 end
@@ -333,11 +373,20 @@ local function dissect_state_reply(tree, tvb)
     return string.format("PGM %s, PVW %s", value_text(sources, pgm), value_text(sources, pvw))
 end
 
+-- The 16-bit sum of the first count bytes, read in chunks.
+local function byte_sum(tvb, count)
+    local bytes = tvb:raw(0, count)
+    local sum = 0
+    for first = 1, count, CHECKSUM_CHUNK do
+        local chunk = { bytes:byte(first, math.min(first + CHECKSUM_CHUNK - 1, count)) }
+        for _, b in ipairs(chunk) do sum = sum + b end
+    end
+    return sum % 65536
+end
+
 local function add_trailer(tree, tvb, n)
     local summed = n - TRAILER_LENGTH
-    local sum = 0
-    for i = 0, summed - 1 do sum = sum + tvb(i, 1):uint() end
-    sum = sum % 65536
+    local sum = byte_sum(tvb, summed)
     local carried_range = tvb(summed, 2)
     local carried = carried_range:le_uint()
     local item = tree:add_le(f.checksum, carried_range)
@@ -355,9 +404,12 @@ local function add_trailer(tree, tvb, n)
     end
 end
 
+-- Only the part of a frame that was captured is dissected; n is the length
+-- the frame had on the wire.
 function vaz.dissector(tvb, pinfo, root)
     local n = tvb:reported_length_remaining()
-    if n < 2 or tvb(0, 1):uint() ~= FRAME_START or tvb(1, 1):uint() ~= FRAME_MARKER then
+    if n < 2 or not captured(tvb, 0, 2) or tvb(0, 1):uint() ~= FRAME_START or
+        tvb(1, 1):uint() ~= FRAME_MARKER then
         return 0
     end
     pinfo.cols.protocol = "VAZ6284"
@@ -367,6 +419,15 @@ function vaz.dissector(tvb, pinfo, root)
     if n < MIN_FRAME_LENGTH then
         tree:add_proto_expert_info(e.short, string.format("Frame too short: %d bytes", n))
         pinfo.cols.info = string.format("Short frame, %d bytes", n)
+        return n
+    end
+    local cut = tvb:len() < n
+    if cut then
+        tree:add_proto_expert_info(e.truncated,
+            string.format("Captured %d of %d bytes: the rest is not dissected", tvb:len(), n))
+    end
+    if not captured(tvb, CODE_OFFSET, 1) then
+        pinfo.cols.info = string.format("Frame cut short by the capture, %d of %d bytes", tvb:len(), n)
         return n
     end
 
@@ -386,9 +447,9 @@ function vaz.dissector(tvb, pinfo, root)
 
     local detail
     if kind == "request" then
-        detail = dissect_request(tree, tvb, code)
+        if captured(tvb, 0, n - TRAILER_LENGTH) then detail = dissect_request(tree, tvb, code) end
     elseif kind == "state reply" then
-        detail = dissect_state_reply(tree, tvb)
+        if captured(tvb, 0, STATE_REPLY_MIN_LENGTH) then detail = dissect_state_reply(tree, tvb) end
     elseif kind == "search answer" then
         detail = dissect_search_answer(tree, tvb, n)
     elseif kind == "acknowledgement" then
@@ -396,10 +457,11 @@ function vaz.dissector(tvb, pinfo, root)
     elseif code == CMD_READ_STATE then
         tree:add_proto_expert_info(e.ignored, "State reply shorter than 56 bytes: the panel does not take it")
     end
-    add_trailer(tree, tvb, n)
+    if not cut then add_trailer(tree, tvb, n) end
 
     local name = command_names[code] or string.format("code 0x%02x", code)
     local info = name .. " " .. kind
+    if cut then info = info .. " (cut short by the capture)" end
     if detail and detail ~= "" then info = info .. ": " .. detail end
     pinfo.cols.info = info
     tree:append_text(", " .. info)

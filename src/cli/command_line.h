@@ -1,0 +1,37 @@
+// What the command line asks for, checked in full before anything is sent.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "device_choice.h"
+#include "device_commands.h"
+
+namespace cli {
+
+struct Invocation {
+    enum class Kind { kSearch, kState, kRequest };
+    Kind kind = Kind::kSearch;
+    bool json = false;
+    bool verbose = false;  // trace lines on standard error
+    DeviceChoice device;
+    DeviceRequest request;  // for kRequest
+};
+
+// Text to print on standard output and end with success: --help, --version.
+struct Printout {
+    std::string text;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+using ParsedCommandLine = std::variant<Invocation, Printout, UsageError>;
+
+// arguments are the command line without the program's name.
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+
+}  // namespace cli

@@ -1,0 +1,24 @@
+// A switcher as the search found it, in the form vaz-ctl prints and chooses
+// from.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "link/device_link.h"
+
+namespace cli {
+
+struct FoundDevice {
+    std::string name;     // the bytes the switcher sent, ISO 8859-1
+    std::string address;  // dotted quad
+    std::uint8_t type = 0;
+    std::uint8_t id = 0;
+    std::uint8_t variant = 0;
+};
+
+// The link's device table after a search, in table order.
+std::vector<FoundDevice> FoundDevices(const devlink::LinkState& link);
+
+}  // namespace cli

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# scripts/lab itself: a command that ignores SIGTERM is killed and the lab's
+# namespaces go all the same; under sudo the command and the simulator run
+# as the invoking user (here "nobody", as sudo would name it), with --as-root
+# as root. Skipped (77) without root. CTest sets VAZ_SIM.
+set -uo pipefail
+readonly kSkipped=77
+root=$(cd "$(dirname "$0")/../.." && pwd)
+lab=$root/scripts/lab
+[ "$(id -u)" -eq 0 ] || { echo "SKIPPED: the lab needs root"; exit $kSkipped; }
+[ -x "${VAZ_SIM:-}" ] || { echo "SKIPPED: the simulator is not built"; exit $kSkipped; }
+
+failures=0
+check() {  # check DESCRIPTION EXPECTED ACTUAL
+  if [ "$2" == "$3" ]; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: expected [$2], got [$3]"
+    failures=$((failures + 1))
+  fi
+}
+work=$(mktemp -d /tmp/vaz-lab-script.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# A command, and a child of it, that both ignore SIGTERM.
+"$lab" run -- bash -c 'trap "" TERM; (trap "" TERM; exec sleep 600) & echo started; sleep 600' \
+  >"$work/stubborn.out" 2>/dev/null &
+lab_pid=$!
+for _ in $(seq 100); do grep -q started "$work/stubborn.out" && break; sleep 0.1; done
+check "the stubborn command started" started "$(cat "$work/stubborn.out")"
+kill -TERM "$lab_pid"
+wait "$lab_pid"
+check "the lab ends on SIGTERM" 143 $?
+check "its namespaces are gone" "" "$(ip netns list | grep -E "^vaz-[pd]-$lab_pid\\b")"
+check "no process of it is left" "" "$(pgrep -f 'exec sleep 600|^sleep 600$')"
+
+nobody=$(id -u nobody)
+as_nobody() { SUDO_UID=$nobody SUDO_GID=$(id -g nobody) SUDO_USER=nobody "$@"; }
+# shellcheck disable=SC2016 # expanded inside the lab
+check "under sudo the command runs as the invoking user" "$nobody" \
+  "$(as_nobody "$lab" run -- sh -c 'id -u' 2>/dev/null)"
+# shellcheck disable=SC2016
+check "and can signal the simulator, which runs as that user too" "yes" \
+  "$(as_nobody "$lab" run -- sh -c 'kill -0 "$VAZ_SIM_PID" && echo yes' 2>/dev/null)"
+check "--as-root keeps root" 0 "$(as_nobody "$lab" run --as-root -- id -u 2>/dev/null)"
+check "run as root without sudo, the command is root's" 0 "$("$lab" run -- id -u 2>/dev/null)"
+
+[ $failures -eq 0 ]
