@@ -21,11 +21,11 @@ constexpr OperatorArgument kAudioMode{"MODE", "afv or mix", kAudioModeKeys};
 constexpr OperatorArgument kChannel{"CHANNEL", "1 or 2", {}, false, 1, 2};
 constexpr OperatorArgument kLevel{"LEVEL", "0-100", {}, false, 0, 100};
 
-constexpr OperatorCommand Key(std::string_view word, const char* help, std::uint8_t code) {
+constexpr OperatorCommand Key(const char* word, const char* help, std::uint8_t code) {
     return {word, help, code, 0, OperatorPayload::kNone, 0, {}};
 }
 
-constexpr OperatorCommand OneArgument(std::string_view word, const char* help, std::uint8_t code,
+constexpr OperatorCommand OneArgument(const char* word, const char* help, std::uint8_t code,
                                       OperatorPayload payload, const OperatorArgument& argument) {
     return {word, help, code, 0, payload, 1, {argument}};
 }
@@ -63,16 +63,15 @@ const std::array<OperatorCommand, kOperatorCommandCount> kOperatorCommands = {
 
 const OperatorCommand* FindOperatorCommand(std::string_view word) {
     const auto found = std::find_if(kOperatorCommands.begin(), kOperatorCommands.end(),
-                                    [word](const OperatorCommand& c) { return c.word == word; });
+                                    [word](const OperatorCommand& c) { return word == c.word; });
     return found == kOperatorCommands.end() ? nullptr : &*found;
 }
 
 std::optional<std::uint32_t> ArgumentValue(const OperatorArgument& argument,
                                            std::string_view text) {
     if (!argument.words.empty()) {
-        const auto code = CodeOf(argument.words, text);
-        if (!code) return std::nullopt;
-        return *code;
+        if (const auto code = CodeOf(argument.words, text)) return *code;
+        if (!argument.numbers_are_values) return std::nullopt;
     }
     // Decimal digits only: no sign, no blanks, nothing after.
     std::uint32_t value = 0;

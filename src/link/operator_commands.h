@@ -20,8 +20,9 @@ struct OperatorArgument {
     const char* expected;  // what it takes, for help and error messages
     // Its words and their values; empty for a plain number from low to high.
     std::span<const CodedValue> words;
-    // A number is taken when it is one of the words' values (a source's 9 for
-    // BAR, 0 and 1 for off and on); otherwise only the words are.
+    // A number, or its decimal text, is taken when it is one of the words'
+    // values (a source's 9 for BAR, 0 and 1 for off and on); otherwise only
+    // the words are.
     bool numbers_are_values = false;
     std::uint32_t low = 0;
     std::uint32_t high = 0;
@@ -37,7 +38,7 @@ enum class OperatorPayload : std::uint8_t {
 };
 
 struct OperatorCommand {
-    std::string_view word;
+    const char* word;
     const char* help;
     std::uint8_t code;
     std::uint8_t channel2_code;  // kPerChannel only

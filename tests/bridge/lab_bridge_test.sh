@@ -19,7 +19,8 @@ if [ "${1:-}" != session ]; then
   for tool in oscsend oscdump "${VAZ_TSHARK:-tshark}"; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool missing (scripts/setup installs it)"; exit 1; }
   done
-  "$root/scripts/lab" run --devices 2 --sim "--auto-ms 100,200,300" -- "$0" session
+  # --as-root: the capture of the feedback needs it under sudo.
+  "$root/scripts/lab" run --devices 2 --sim "--auto-ms 100,200,300" --as-root -- "$0" session
   status=$?
   [ $status -eq $kSkipped ] && echo "SKIPPED: the lab needs root (network namespaces)"
   exit $status
