@@ -1,5 +1,4 @@
-// Text that came from the network, made safe for a terminal and a log: every
-// byte outside printable ASCII, and the backslash, shown as \xNN.
+// Text that came from the network, made safe for a terminal and a log.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +7,8 @@
 
 namespace bridge {
 
-// At most max_bytes of the text are shown; "..." marks the cut.
+// The first max_bytes of the text, terminal-safe as the link shows received
+// text (controls as \xNN, a backslash as \\); "..." marks a cut.
 std::string ShownText(std::string_view text, std::size_t max_bytes = 64);
 
 }  // namespace bridge

@@ -69,7 +69,8 @@ TEST(LogBudget, SecondsCountAcrossTheTicksWrap) {
 
 TEST(ShownText, ControlBytesEscapedAndLongTextCut) {
     EXPECT_EQ(bridge::ShownText("/vaz/pgm"), "/vaz/pgm");
-    EXPECT_EQ(bridge::ShownText("\x1b]52;c;x\x07\\\xff"), "\\x1B]52;c;x\\x07\\x5C\\xFF");
+    EXPECT_EQ(bridge::ShownText("\x1b]52;c;x\x07\\\xff"), "\\x1b]52;c;x\\x07\\\\\\xff");
+    EXPECT_EQ(bridge::ShownText("Caf\xc3\xa9 \xc2\x9b"), "Caf\xc3\xa9 \\x9b");
     EXPECT_EQ(bridge::ShownText(std::string(100, 'a'), 10), std::string(10, 'a') + "...");
 }
 

@@ -282,7 +282,7 @@ TEST_F(BridgeTest, AnAbandonedReadTeachesNothingAndTheNextOneIsAsked) {
 
 TEST_F(BridgeTest, BadMessagesAreLoggedSafelyAndAFloodOfThemCapped) {
     Osc({"/vaz/pgm\x1b[2J", {std::int64_t{1}}});
-    EXPECT_EQ(LogCount("ignored /vaz/pgm\\x1B[2J 1: no such address"), 1);
+    EXPECT_EQ(LogCount("ignored /vaz/pgm\\x1b[2J 1: no such address"), 1);
     for (int i = 0; i < 100; ++i) {
         system_.DeliverTo(0, kDesk, kOscPort, {0x2F, 0x78});
     }

@@ -153,7 +153,7 @@ received=$(grep -c ' RX ' "$VAZ_SIM_LOG")
 oscsend 127.0.0.1 9000 /vaz/pgm i 7
 oscsend 127.0.0.1 9000 "/vaz/pgm$(printf '\033')[2J" i 1
 wait_for "a bad source is logged" "$log" "ignored /vaz/pgm 7"
-wait_for "an escape in an address is shown escaped" "$log" '/vaz/pgm\x1B[2J 1: no such address'
+wait_for "an escape in an address is shown escaped" "$log" '/vaz/pgm\x1b[2J 1: no such address'
 sleep 0.3
 check "no frame but state reads for bad messages" 0 \
   "$(grep ' RX ' "$VAZ_SIM_LOG" | tail -n +$((received + 1)) | grep -vcF "$(frame 0x49)")"

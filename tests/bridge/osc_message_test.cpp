@@ -95,7 +95,7 @@ TEST(OscMessage, RefusesWhatIsNoMessageItTakes) {
 
 TEST(OscMessage, ShownForTheLogWithoutControlBytes) {
     const OscMessage message{"/vaz/\x1b[2Jpgm", {std::int64_t{3}, 0.5, std::string("b\na\\r\x9b")}};
-    EXPECT_EQ(bridge::ShownOscMessage(message), "/vaz/\\x1B[2Jpgm 3 0.5 \"b\\x0Aa\\x5Cr\\x9B\"");
+    EXPECT_EQ(bridge::ShownOscMessage(message), "/vaz/\\x1b[2Jpgm 3 0.5 \"b\\x0aa\\\\r\\x9b\"");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Fuzz target: the bridge's OSC input, one datagram from anyone on the LAN.
 // Besides not crashing: at most one request per datagram, only the operator
 // keys' codes, sends only to the configured targets and the sender, and
-// every log line free of control bytes.
+// every log line free of control characters.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -26,10 +26,15 @@ class RecordingHost final : public bridge::BridgeHost {
     std::vector<devlink::OperatorRequest> requests;
 };
 
+// No C0 control, DEL or C1 control (in UTF-8, C2 80 to C2 9F).
 void CheckLine(std::string_view line) {
-    for (const char c : line) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7F) __builtin_trap();
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        if (byte < 0x20 || byte == 0x7F) __builtin_trap();
+        if (byte == 0xC2 && i + 1 < line.size() &&
+            static_cast<unsigned char>(line[i + 1]) <= 0x9F) {
+            __builtin_trap();
+        }
     }
 }
 
