@@ -2,7 +2,6 @@
 // devices a command changes, a silent device, and lines it refuses.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "link/frame.h"
