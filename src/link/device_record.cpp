@@ -1,5 +1,7 @@
 #include "device_record.h"
 
+#include "terminal_text.h"
+
 namespace devlink {
 
 bool IsPanelDevice(const DeviceRecord& record) {
@@ -13,23 +15,8 @@ bool IsPanelDevice(const DeviceRecord& record) {
     }
 }
 
-std::string NameText(const DeviceRecord& record) {
-    std::string text;
-    text.reserve(record.name.size() * 2);
-    for (const char raw : record.name) {
-        const auto byte = static_cast<std::uint8_t>(raw);
-        if (byte < 0x80) {
-            text += raw;
-        } else {
-            text += static_cast<char>(0xC0 | (byte >> 6));
-            text += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return text;
-}
-
 std::string DeviceEntryText(const DeviceRecord& record) {
-    return NameText(record) + '_' + std::string(IpTextOf(record));
+    return Utf8FromLatin1(record.name) + '_' + std::string(IpTextOf(record));
 }
 
 }  // namespace devlink

@@ -28,9 +28,6 @@ inline std::string_view IpTextOf(const DeviceRecord& record) {
 
 bool IsPanelDevice(const DeviceRecord& record);
 
-// A device's name bytes read as ISO 8859-1, in UTF-8.
-std::string NameText(const DeviceRecord& record);
-
 // The device list's text for a device: its name, "_" and the address, in UTF-8.
 std::string DeviceEntryText(const DeviceRecord& record);
 

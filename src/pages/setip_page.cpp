@@ -1,5 +1,9 @@
 #include "setip_page.h"
 
+#include <algorithm>
+#include <array>
+
+#include "link/address_rules.h"
 #include "message_box.h"
 #include "resource.h"
 
@@ -51,9 +55,24 @@ void class_switcher_setip::OnBnClickedChange() {
     devlink::DeviceLink* link = devlink::LinkOrTrace(context_.link);
     // Nothing to address before a search has found a switcher.
     if (link == nullptr || link->m_device_count == 0) return;
+    std::array<std::uint8_t, 4> address{};
+    m_ip_address->GetAddress(address[0], address[1], address[2], address[3]);
+    // A switcher moved to an address nobody can reach is lost until it is
+    // reset at the device: refuse, and send nothing.
+    if (!devlink::IsAssignableDeviceAddress(address)) {
+        MessageBoxEx(this,
+                     QString("%1.%2.%3.%4 cannot be given to a switcher: no one could reach it "
+                             "there. Choose a unicast address of its network.")
+                         .arg(address[0])
+                         .arg(address[1])
+                         .arg(address[2])
+                         .arg(address[3]),
+                     "Err", MB_OK, kLanguageUsEnglish);
+        return;
+    }
     auto& payload = context_.state.m_new_ip_payload;
     payload.fill(0);
-    m_ip_address->GetAddress(payload[0], payload[1], payload[2], payload[3]);
+    std::copy(address.begin(), address.end(), payload.begin());
     const devlink::Frame frame = devlink::BuildSetIpRequest(link->SelectedDevice(), payload);
     const int sent = link->SendCommand(frame);
     // Nothing comes back from the switcher, so a frame that did not go out

@@ -26,8 +26,8 @@ void FakeSwitcher::AnswerAcks(std::uint8_t code, std::uint8_t status, std::uint8
     scripted_[code] = Scripted{false, status, low, high};
 }
 
-void FakeSwitcher::EchoAcks(std::uint8_t code) {
-    scripted_[code] = Scripted{true};
+void FakeSwitcher::EchoAcks(std::uint8_t code, std::uint8_t status) {
+    scripted_[code] = Scripted{true, status};
 }
 
 void FakeSwitcher::StopAnswering(std::uint8_t code) {
@@ -84,6 +84,7 @@ FakeSwitcher& FakeSwitchers::Add(FakeSwitcher switcher) {
 }
 
 void FakeSwitchers::Respond(const net::FakeSystem::SentDatagram& request) {
+    if (on_request) on_request(request);
     const bool broadcast = request.to.ip == devlink::kBroadcastAddress;
     for (FakeSwitcher& switcher : switchers_) {
         if (!broadcast && request.to.ip != switcher.address().ip) continue;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,9 +34,9 @@ class FakeSwitcher {
     // these value bytes, whatever the model would say.
     void AnswerAcks(std::uint8_t code, std::uint8_t status, std::uint8_t low,
                     std::uint8_t high = 0);
-    // Every later request with this code is acknowledged with status 0 and
+    // Every later request with this code is acknowledged with this status and
     // the value it carried.
-    void EchoAcks(std::uint8_t code);
+    void EchoAcks(std::uint8_t code, std::uint8_t status = 0);
     // Requests with this code get no answer.
     void StopAnswering(std::uint8_t code);
 
@@ -72,6 +73,8 @@ class FakeSwitchers {
 
     FakeSwitcher& Add(FakeSwitcher switcher);
     FakeSwitcher& at(std::size_t index) { return switchers_.at(index); }
+    // Sees every datagram the program sends, before any switcher answers it.
+    std::function<void(const net::FakeSystem::SentDatagram&)> on_request;
     // Keeps the first count switchers and takes the others off the network.
     void Truncate(std::size_t count) {
         if (count < switchers_.size()) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "command_line.h"
+#include "fake_switcher.h"
 #include "hex.h"
 #include "link/terminal_text.h"
 #include "link_harness.h"
@@ -19,35 +20,36 @@ using namespace std::string_literals;
 using testing_support::kDeviceA;
 using testing_support::kDeviceB;
 
-// Two switchers on the fake network that answer the search, the state read
-// and acknowledged commands.
+// Two switchers on the fake network (tests/support) that answer the search,
+// the state read and acknowledged commands, echoing the value they were sent.
 struct FakeSwitchers {
     explicit FakeSwitchers(std::string name_a = "CAM1", std::string name_b = "CAM2") {
-        system.SetResponder([this, name_a, name_b](const net::FakeSystem::SentDatagram& sent) {
-            const std::uint8_t code = sent.bytes[16];
-            if (code == devlink::CMD_SEARCH) {
-                system.DeliverIn(5, kDeviceA, testing_support::SearchAnswer(name_a, 0x42, 1, 0));
-                system.DeliverIn(6, kDeviceB, testing_support::SearchAnswer(name_b, 0xA5, 2, 0x21));
-                if (after_search) after_search();
-            } else if (code == devlink::CMD_READ_STATE && answer_state) {
-                if (after_state_read) after_state_read();
-                devlink::SwitcherAllData state;
-                state.pgmCh = 9;
-                state.outputReso = 0x0B;
-                state.PIP_Rect_X_H = 0x05;
-                state.PIP_Rect_X_L = 0xA0;
-                system.DeliverIn(3, sent.to, testing_support::StateReply(state));
-            } else if (answer_acks &&
-                       devlink::FindCommand(code)->exchange == devlink::Exchange::kAcked) {
-                const std::uint8_t low = sent.bytes[17];
-                const std::uint8_t high = sent.bytes.size() == 22 ? sent.bytes[18] : 0;
-                system.DeliverIn(3, sent.to,
-                                 testing_support::AckDatagram(code, ack_status, low, high));
-            }
-        });
+        devlink::SwitcherAllData state;
+        state.pgmCh = 9;
+        state.outputReso = 0x0B;
+        state.PIP_Rect_X_H = 0x05;
+        state.PIP_Rect_X_L = 0xA0;
+        switchers.Add({std::move(name_a), kDeviceA, {0x42, 1, 0}, state});
+        switchers.Add({std::move(name_b), kDeviceB, {0xA5, 2, 0x21}, state});
+        switchers.on_request = [this](const net::FakeSystem::SentDatagram& sent) {
+            if (sent.bytes[16] == devlink::CMD_SEARCH && after_search) after_search();
+            if (sent.bytes[16] == devlink::CMD_READ_STATE && after_state_read) after_state_read();
+        };
     }
 
     int Run(std::vector<std::string_view> arguments) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            testing_support::FakeSwitcher& device = switchers.at(i);
+            device.answers_state = answer_state;
+            for (const devlink::CommandInfo& command : devlink::kCommandCatalogue) {
+                if (command.exchange != devlink::Exchange::kAcked) continue;
+                if (answer_acks) {
+                    device.EchoAcks(command.code, ack_status);
+                } else {
+                    device.StopAnswering(command.code);
+                }
+            }
+        }
         const auto parsed = cli::ParseCommandLine(arguments);
         const auto* invocation = std::get_if<cli::Invocation>(&parsed);
         if (invocation == nullptr) return cli::kBadArguments;
@@ -60,6 +62,7 @@ struct FakeSwitchers {
     }
 
     net::FakeSystem system;
+    testing_support::FakeSwitchers switchers{system};
     std::ostringstream out, err;
     bool answer_acks = true;
     bool answer_state = true;
@@ -346,7 +349,7 @@ TEST(Cli, HostileNamesAreShownSafelyAndCarriedExactly) {
         "2J\x85\x9d",
         "NUL\0X"s,
         "\xff\xfe\xe9",
-        std::string(104, 'L'),  // the longest a 128-byte answer carries
+        std::string(100, 'L'),  // the longest a 128-byte answer with its model number carries
         "back\\x1bslash",
         "\t\v\f\b",
     };

@@ -35,7 +35,6 @@ TEST(DeviceEntryText, ReadsNameBytesAsLatin1) {
     };
     EXPECT_EQ(devlink::DeviceEntryText(record("CAM", "192.168.1.20")), "CAM_192.168.1.20");
     EXPECT_EQ(devlink::DeviceEntryText(record("C\xE9\xFF", "10.0.0.1")), "C\u00e9\u00ff_10.0.0.1");
-    EXPECT_EQ(devlink::NameText(record("C\xE9\xFF", "10.0.0.1")), "C\u00e9\u00ff");
     EXPECT_EQ(devlink::DeviceEntryText(record("", "10.0.0.1")), "_10.0.0.1");
 }
 

@@ -159,5 +159,40 @@ TEST_F(SetIpTest, ConfirmsOnlyWhenTheFrameWentOut) {
     }
 }
 
+// An address nobody could reach the switcher at is refused with an "Err"
+// box and nothing is sent; the pending address stays what it was.
+TEST_F(SetIpTest, RefusesAddressesNobodyCouldReach) {
+    class_switcher_setip* window = PressGear(*hub);
+    const QStringList refused[] = {
+        {"0", "0", "0", "0"},   {"255", "255", "255", "255"}, {"127", "0", "0", "1"},
+        {"127", "9", "9", "9"}, {"224", "0", "0", "1"},       {"239", "1", "2", "3"},
+        {"240", "0", "0", "7"}, {"0", "1", "2", "3"},
+    };
+    for (const QStringList& address : refused) {
+        SCOPED_TRACE(address.join('.').toStdString());
+        boxes.clear();
+        TypeAddress(window, address);
+        const std::size_t mark = Mark();
+
+        PressChange(window);
+
+        EXPECT_TRUE(SentSince(mark).empty());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Err");
+        EXPECT_TRUE(boxes[0].text.startsWith(address.join('.'))) << boxes[0].text.toStdString();
+        EXPECT_EQ(testing_support::ToHex(hub->m_panel_state.m_new_ip_payload),
+                  "00 00 00 00 00 00 00 00 00 00 00 00");
+    }
+    // The edges next to them are ordinary addresses.
+    for (const QStringList& address :
+         {QStringList{"1", "0", "0", "0"}, QStringList{"126", "255", "255", "254"},
+          QStringList{"223", "255", "255", "254"}}) {
+        TypeAddress(window, address);
+        const std::size_t mark = Mark();
+        PressChange(window);
+        EXPECT_EQ(SentSince(mark).size(), 1u) << address.join('.').toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace vaz::windows_test
