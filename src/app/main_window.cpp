@@ -9,9 +9,9 @@
 
 #include "background_painter.h"
 #include "command_line.h"
-#include "pixmap_cache_bound.h"
 #include "dialog_ex.h"
 #include "link/trace.h"
+#include "pixmap_cache_bound.h"
 #include "resources.h"
 #include "vaz_version.h"
 
