@@ -43,6 +43,61 @@ CLI::Validator NonEmpty() {
     return CLI::Validator([](std::string& text) { return text.empty() ? "is empty" : ""; }, "");
 }
 
+CLI::Validator Target() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (bridge::ParseTarget(text)) return {};
+            return "expects an IPv4 address and a port: A.B.C.D:PORT";
+        },
+        "");
+}
+
+// serve's options, as CLI11 fills them in.
+struct ServeOptions {
+    CLI::App* app = nullptr;
+    std::uint16_t osc_port = bridge::kDefaultOscPort;
+    std::vector<std::string> feedback;
+    std::vector<std::string> tsl;
+    std::uint32_t follow_ms = bridge::kDefaultFollowMs;
+};
+
+void AddServe(CLI::App& app, ServeOptions& serve) {
+    serve.app = app.add_subcommand(
+        "serve", "the show-control bridge: OSC in, OSC feedback and TSL tally out, until stopped");
+    serve.app->footer(kCommandFooter);
+    serve.app->add_option("--osc-port", serve.osc_port, "UDP port for OSC (default 9000)")
+        ->type_name("PORT");
+    serve.app
+        ->add_option("--feedback", serve.feedback,
+                     "send OSC feedback to A.B.C.D:PORT (repeat for more)")
+        ->type_name("A.B.C.D:PORT")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(Target());
+    serve.app
+        ->add_option("--tsl", serve.tsl, "send TSL UMD 5.0 tally to A.B.C.D:PORT (repeat for more)")
+        ->type_name("A.B.C.D:PORT")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(Target());
+    serve.app
+        ->add_option("--follow", serve.follow_ms,
+                     "read the state every MS ms (default 500; 0: only at start and on /vaz/sync)")
+        ->type_name("MS");
+}
+
+std::variant<bridge::BridgeOptions, UsageError> BridgeOptionsOf(const ServeOptions& serve) {
+    bridge::BridgeOptions options;
+    options.osc_port = serve.osc_port;
+    options.follow_ms = serve.follow_ms;
+    for (const std::string& target : serve.feedback) {
+        options.feedback.push_back(*bridge::ParseTarget(target));
+    }
+    for (const std::string& target : serve.tsl) options.tsl.push_back(*bridge::ParseTarget(target));
+    if (const auto error = bridge::CheckOptions(options)) return UsageError{"serve: " + *error};
+    return options;
+}
+
 struct DeviceSubcommand {
     const DeviceCommand* command;
     CLI::App* app;
@@ -75,6 +130,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
     auto* state = app.add_subcommand("state", "read and print the switcher's whole state");
     search->footer(kCommandFooter);
     state->footer(kCommandFooter);
+    ServeOptions serve;
+    AddServe(app, serve);
     std::vector<DeviceSubcommand> subcommands;
     subcommands.reserve(DeviceCommands().size());
     for (const DeviceCommand& command : DeviceCommands()) {
@@ -113,6 +170,13 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
     }
     if (state->parsed()) {
         invocation.kind = Invocation::Kind::kState;
+        return invocation;
+    }
+    if (serve.app->parsed()) {
+        auto options = BridgeOptionsOf(serve);
+        if (const auto* error = std::get_if<UsageError>(&options)) return *error;
+        invocation.kind = Invocation::Kind::kServe;
+        invocation.bridge = std::get<bridge::BridgeOptions>(std::move(options));
         return invocation;
     }
     for (const DeviceSubcommand& sub : subcommands) {

@@ -6,18 +6,20 @@
 #include <string_view>
 #include <variant>
 
+#include "bridge_options.h"
 #include "device_choice.h"
 #include "device_commands.h"
 
 namespace cli {
 
 struct Invocation {
-    enum class Kind { kSearch, kState, kRequest };
+    enum class Kind { kSearch, kState, kRequest, kServe };
     Kind kind = Kind::kSearch;
     bool json = false;
     bool verbose = false;  // trace lines on standard error
     DeviceChoice device;
-    DeviceRequest request;  // for kRequest
+    DeviceRequest request;         // for kRequest
+    bridge::BridgeOptions bridge;  // for kServe
 };
 
 // Text to print on standard output and end with success: --help, --version.

@@ -6,6 +6,7 @@
 #include "link/address_rules.h"
 #include "link/command_catalogue.h"
 #include "link/frame.h"
+#include "link/operator_commands.h"
 #include "link/value_codes.h"
 #include "net/ipv4_text.h"
 
@@ -58,14 +59,6 @@ CommandArgument NewAddress() {
             }};
 }
 
-DeviceRequest Plain(std::uint8_t code) {
-    return {code, {}};
-}
-
-std::function<DeviceRequest(std::span<const std::uint32_t>)> Key(std::uint8_t code) {
-    return [code](std::span<const std::uint32_t>) { return Plain(code); };
-}
-
 std::function<DeviceRequest(std::span<const std::uint32_t>)> OneByte(std::uint8_t code) {
     return [code](std::span<const std::uint32_t> v) { return DeviceRequest{code, {Byte(v[0])}}; };
 }
@@ -90,53 +83,39 @@ DeviceRequest AddressChange(std::span<const std::uint32_t> v) {
     return request;
 }
 
+// An operator key from the table the show-control bridge uses too, so a word
+// sends the same frame from the command line as from OSC.
+DeviceCommand OperatorKey(const OperatorCommand& command) {
+    DeviceCommand key{command.word, command.help, {}, {}};
+    for (std::size_t i = 0; i < command.argument_count; ++i) {
+        const OperatorArgument& argument = command.arguments[i];
+        key.arguments.push_back(
+            {argument.name, argument.expected,
+             [&argument](std::string_view text) { return ArgumentValue(argument, text); }});
+    }
+    key.request = [&command](std::span<const std::uint32_t> values) {
+        const OperatorRequest request = BuildOperatorRequest(command, values);
+        DeviceRequest device_request{request.code, {}};
+        if (request.argument) device_request.payload = {*request.argument};
+        return device_request;
+    };
+    return key;
+}
+
 std::vector<DeviceCommand> MakeDeviceCommands() {
-    static constexpr CodedValue kOnOff[] = {{"on", 1}, {"off", 0}};
-    static constexpr CodedValue kTransitions[] = {{"mix", CMD_TRANS_MIX}, {"fade", CMD_TRANS_FADE}};
-    static constexpr CodedValue kRateKeys[] = {{"1", 0}, {"2", 1}, {"3", 2}};
-    static constexpr CodedValue kAudioModeKeys[] = {{"afv", CMD_AUDIO_AFV}, {"mix", CMD_AUDIO_MIX}};
-    const CommandArgument source = Coded("SOURCE", "1, 2, 3, 4 or bar", kVideoSources);
     const CommandArgument channel = Number("CHANNEL", "1 or 2", 1, 2);
     const CommandArgument position = Number("POSITION", "0-65535", 0, 0xFFFF);
-    const auto value_is_code = [](std::span<const std::uint32_t> v) { return Plain(Byte(v[0])); };
 
-    return {
-        {"pgm", "program source", {source}, OneByte(CMD_PGM)},
-        {"pvw", "preview source", {source}, OneByte(CMD_PVW)},
-        {"cut", "the CUT key", {}, Key(CMD_CUT)},
-        {"auto", "the AUTO key", {}, Key(CMD_AUTO)},
-        {"ftb", "the FTB key: fade to black and back", {}, Key(CMD_FTB)},
-        {"still", "the STILL key", {}, Key(CMD_STILL)},
-        {"pip",
-         "the picture-in-picture key",
-         {Coded("STATE", "on or off", kOnOff)},
-         OneByte(CMD_PIP)},
-        {"transition",
-         "transition type",
-         {Coded("TYPE", "mix or fade", kTransitions)},
-         value_is_code},
-        {"wipe",
-         "wipe transition and its direction",
-         {Coded("DIRECTION", "l, u, r or d", kWipeDirections)},
-         [](std::span<const std::uint32_t> v) {
-             return DeviceRequest{CMD_TRANS_WIPE, {Byte(kWipePayloadBase + v[0])}};
-         }},
-        {"rate", "transition rate", {Coded("RATE", "1, 2 or 3", kRateKeys)}, OneByte(CMD_RATE)},
-        {"audio",
-         "audio follows video (afv) or the mixer (mix)",
-         {Coded("MODE", "afv or mix", kAudioModeKeys)},
-         value_is_code},
+    std::vector<DeviceCommand> commands;
+    for (const OperatorCommand& command : kOperatorCommands) {
+        commands.push_back(OperatorKey(command));
+    }
+    const std::vector<DeviceCommand> settings = {
         {"audio-source",
          "audio channel source",
          {channel,
           Coded("SOURCE", "rca, \"in 1\"-\"in 4\" (or in1-in4), mic1 or mic2", kAudioSources)},
          PerChannel(CMD_AUDIO_CH1, CMD_AUDIO_CH2)},
-        {"volume",
-         "audio channel volume",
-         {channel, Number("LEVEL", "0-100", 0, 100)},
-         PerChannel(CMD_AUDIO_VOL1, CMD_AUDIO_VOL2)},
-        {"f2", "function key F2", {}, Key(CMD_F2)},
-        {"f3", "function key F3", {}, Key(CMD_F3)},
         {"format",
          "output format (acknowledged)",
          {Coded("FORMAT", "1080p60, 1080p50, 1080i60, 1080i50, 1080p30, 1080p25 or 1080p24",
@@ -162,6 +141,8 @@ std::vector<DeviceCommand> MakeDeviceCommands() {
         {"pip-y", "PIP vertical position (acknowledged)", {position}, Position(CMD_PIP_Y)},
         {"set-ip", "move the switcher to a new address", {NewAddress()}, AddressChange},
     };
+    commands.insert(commands.end(), settings.begin(), settings.end());
+    return commands;
 }
 
 }  // namespace

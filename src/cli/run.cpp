@@ -8,6 +8,7 @@
 #include "link/terminal_text.h"
 #include "link/trace.h"
 #include "report.h"
+#include "serve.h"
 #include "watched_system.h"
 
 namespace cli {
@@ -132,6 +133,10 @@ int Run(const Invocation& invocation, net::System& system, std::ostream& out, st
             WriteStateTable(out, link.m_switcher_all_data);
         }
         return kDone;
+    }
+    if (invocation.kind == Invocation::Kind::kServe) {
+        if (Serve(link, invocation.bridge, err) == kDone) return kDone;
+        return NetworkFailed(watched, "serve", err);
     }
     return SendRequest(link, watched, invocation.request, out, err);
 }

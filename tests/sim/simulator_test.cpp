@@ -8,32 +8,14 @@
 #include <memory>
 
 #include "link/frame.h"
+#include "memory_log.h"
 
 namespace {
 
 constexpr std::uint32_t kPanel = 0x0A4D0001;   // 10.77.0.1
 constexpr std::uint32_t kDevice = 0x0A4D000B;  // 10.77.0.11
 
-// A log written to memory.
-class MemoryLog {
-  public:
-    MemoryLog() : file_(open_memstream(&buffer_, &size_)), log_(file_) {}
-    ~MemoryLog() {
-        std::fclose(file_);
-        std::free(buffer_);
-    }
-    sim::SimLog& log() { return log_; }
-    std::string text() {
-        std::fflush(file_);
-        return std::string(buffer_, size_);
-    }
-
-  private:
-    char* buffer_ = nullptr;
-    std::size_t size_ = 0;
-    std::FILE* file_;
-    sim::SimLog log_;
-};
+using testing_support::MemoryLog;
 
 sim::SimOptions Options(std::vector<std::string_view> args) {
     const sim::ParsedOptions parsed = sim::ParseOptions(args);

@@ -89,7 +89,8 @@ void FakeSwitchers::Respond(const net::FakeSystem::SentDatagram& request) {
     for (FakeSwitcher& switcher : switchers_) {
         if (!broadcast && request.to.ip != switcher.address().ip) continue;
         if (auto answer = switcher.Answer(request.bytes, network_.elapsed_ms())) {
-            network_.DeliverIn(kAnswerDelayMs, switcher.address(), std::move(*answer));
+            network_.DeliverTo(kAnswerDelayMs, switcher.address(), devlink::kSwitcherPort,
+                               std::move(*answer));
         }
     }
 }

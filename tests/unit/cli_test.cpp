@@ -2,6 +2,7 @@
 // frame each command sends, device choice, hostile names and exit codes.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -32,6 +33,7 @@ struct FakeSwitchers {
         switchers.Add({std::move(name_b), kDeviceB, {0xA5, 2, 0x21}, state});
         switchers.on_request = [this](const net::FakeSystem::SentDatagram& sent) {
             if (sent.bytes[16] == devlink::CMD_SEARCH && after_search) after_search();
+            if (sent.bytes[16] == devlink::CMD_READ_STATE && after_state_read) after_state_read();
         };
     }
 
@@ -66,6 +68,7 @@ struct FakeSwitchers {
     bool answer_state = true;
     std::uint8_t ack_status = 0;
     std::function<void()> after_search;  // e.g. to make the next step fail
+    std::function<void()> after_state_read;
 };
 
 // True when text holds a C0 control other than the line feed, DEL or a C1
@@ -166,12 +169,56 @@ TEST(Cli, RefusesBadArgumentsBeforeSendingAnything) {
         {"frobnicate"},
         {"search", "extra"},
         {"search", "state"},
+        {"serve", "extra"},
+        {"serve", "--feedback", "10.0.0.1"},
+        {"serve", "--feedback", "host:9000"},
+        {"serve", "--tsl", "10.0.0.1:0"},
+        {"serve", "--follow=10"},
+        {"serve", "--follow=-1"},
+        {"serve", "--osc-port", "7000"},
+        {"serve", "--osc-port", "65536"},
+        {"serve", "--feedback", "127.0.0.1:9000"},
     };
     for (const auto& arguments : cases) {
         const auto parsed = cli::ParseCommandLine(arguments);
         EXPECT_TRUE(std::holds_alternative<cli::UsageError>(parsed))
             << (arguments.empty() ? "(none)" : arguments[0]);
     }
+}
+
+TEST(Cli, ServeTakesItsOptionsAndSendsNothingExtraByDefault) {
+    const auto defaults = cli::ParseCommandLine(std::vector<std::string_view>{"serve"});
+    ASSERT_TRUE(std::holds_alternative<cli::Invocation>(defaults));
+    const bridge::BridgeOptions& plain = std::get<cli::Invocation>(defaults).bridge;
+    EXPECT_EQ(std::get<cli::Invocation>(defaults).kind, cli::Invocation::Kind::kServe);
+    EXPECT_EQ(plain.osc_port, 9000);
+    EXPECT_EQ(plain.follow_ms, 500u);
+    EXPECT_TRUE(plain.feedback.empty());
+    EXPECT_TRUE(plain.tsl.empty());
+
+    const auto parsed = cli::ParseCommandLine(std::vector<std::string_view>{
+        "--device", "1", "serve", "--osc-port", "9100", "--feedback", "10.77.0.1:9001", "--tsl",
+        "10.77.0.1:8900", "--feedback", "127.0.0.1:9002", "--follow=250"});
+    ASSERT_TRUE(std::holds_alternative<cli::Invocation>(parsed));
+    const cli::Invocation& invocation = std::get<cli::Invocation>(parsed);
+    EXPECT_EQ(invocation.device.text, "1");
+    EXPECT_EQ(invocation.bridge.osc_port, 9100);
+    EXPECT_EQ(invocation.bridge.follow_ms, 250u);
+    EXPECT_EQ(invocation.bridge.feedback,
+              (std::vector<net::Endpoint>{{0x0A4D0001, 9001}, {0x7F000001, 9002}}));
+    EXPECT_EQ(invocation.bridge.tsl, (std::vector<net::Endpoint>{{0x0A4D0001, 8900}}));
+}
+
+TEST(Cli, ServeRunsForTheChosenSwitcherUntilStopped) {
+    FakeSwitchers switchers;
+    int reads = 0;
+    switchers.after_state_read = [&reads] {
+        if (++reads == 2) std::raise(SIGTERM);
+    };
+    EXPECT_EQ(switchers.Run({"--device", "CAM2", "serve"}), cli::kDone) << switchers.err.str();
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(switchers.system.sent().back().to, kDeviceB);
+    EXPECT_TRUE(switchers.err.str().ends_with("vaz-ctl serve: stopped\n")) << switchers.err.str();
 }
 
 // An address nobody could reach the switcher at afterwards is refused; the

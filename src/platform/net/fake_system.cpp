@@ -10,6 +10,11 @@ void FakeSystem::DeliverIn(std::uint64_t delay_ms, Endpoint from, std::vector<st
     incoming_.push_back({now_ms_ + delay_ms, next_order_++, from, std::move(bytes)});
 }
 
+void FakeSystem::DeliverTo(std::uint64_t delay_ms, Endpoint from, std::uint16_t port,
+                           std::vector<std::uint8_t> bytes) {
+    incoming_.push_back({now_ms_ + delay_ms, next_order_++, from, std::move(bytes), port});
+}
+
 void FakeSystem::SetResponder(std::function<void(const SentDatagram&)> responder) {
     responder_ = std::move(responder);
 }
@@ -32,9 +37,10 @@ bool FakeSystem::EnableBroadcast(SocketHandle socket) {
     return true;
 }
 
-bool FakeSystem::BindAnyAddress(SocketHandle socket, std::uint16_t /*port*/) {
+bool FakeSystem::BindAnyAddress(SocketHandle socket, std::uint16_t port) {
     if (!IsOpen(socket) || fail_bind) return false;
     sockets_[socket].bound = true;
+    sockets_[socket].port = port;
     return true;
 }
 
@@ -51,17 +57,28 @@ int FakeSystem::SendTo(SocketHandle socket, std::span<const std::uint8_t> bytes,
     return static_cast<int>(bytes.size());
 }
 
-std::vector<FakeSystem::Incoming>::iterator FakeSystem::EarliestIncoming() {
-    return std::min_element(incoming_.begin(), incoming_.end(), [](const auto& a, const auto& b) {
-        return a.at_ms != b.at_ms ? a.at_ms < b.at_ms : a.order < b.order;
-    });
+bool FakeSystem::Reaches(const Incoming& datagram, SocketHandle socket) const {
+    const SocketState& state = sockets_.at(socket);
+    return datagram.to_port == 0 || (state.bound && state.port == datagram.to_port);
+}
+
+std::vector<FakeSystem::Incoming>::iterator FakeSystem::EarliestIncoming(SocketHandle socket) {
+    auto earliest = incoming_.end();
+    for (auto it = incoming_.begin(); it != incoming_.end(); ++it) {
+        if (!Reaches(*it, socket)) continue;
+        if (earliest == incoming_.end() || it->at_ms < earliest->at_ms ||
+            (it->at_ms == earliest->at_ms && it->order < earliest->order)) {
+            earliest = it;
+        }
+    }
+    return earliest;
 }
 
 Received FakeSystem::ReceiveFrom(SocketHandle socket, std::span<std::uint8_t> buffer) {
     Received received;
-    if (!IsOpen(socket) || incoming_.empty()) return received;
-    const auto next = EarliestIncoming();
-    if (next->at_ms > now_ms_) return received;
+    if (!IsOpen(socket)) return received;
+    const auto next = EarliestIncoming(socket);
+    if (next == incoming_.end() || next->at_ms > now_ms_) return received;
     received.from = next->from;
     if (next->bytes.size() > buffer.size()) {
         received.status = ReceiveStatus::kTooLarge;
@@ -76,15 +93,20 @@ Received FakeSystem::ReceiveFrom(SocketHandle socket, std::span<std::uint8_t> bu
 
 void FakeSystem::WaitReadable(SocketHandle socket, std::uint32_t timeout_ms) {
     std::uint64_t wake = now_ms_ + timeout_ms;
-    if (IsOpen(socket) && !incoming_.empty()) wake = std::min(wake, EarliestIncoming()->at_ms);
+    if (IsOpen(socket)) {
+        const auto next = EarliestIncoming(socket);
+        if (next != incoming_.end()) wake = std::min(wake, next->at_ms);
+    }
     now_ms_ = std::max(now_ms_, wake);
 }
 
 void FakeSystem::Close(SocketHandle socket) {
-    if (sockets_.erase(socket) == 0) return;
+    if (!IsOpen(socket)) return;
     // Whatever had reached the socket goes with it.
-    std::erase_if(incoming_,
-                  [this](const Incoming& datagram) { return datagram.at_ms <= now_ms_; });
+    std::erase_if(incoming_, [this, socket](const Incoming& datagram) {
+        return datagram.at_ms <= now_ms_ && Reaches(datagram, socket);
+    });
+    sockets_.erase(socket);
 }
 
 std::uint32_t FakeSystem::TickMs() {

@@ -27,8 +27,13 @@ class FakeSystem final : public System {
     // start_tick lets a test begin just below the wrap of the 32-bit tick.
     explicit FakeSystem(std::uint32_t start_tick = 0);
 
-    // Script: a datagram that arrives after delay_ms from now.
+    // Script: a datagram that arrives after delay_ms from now, for whichever
+    // socket looks first.
     void DeliverIn(std::uint64_t delay_ms, Endpoint from, std::vector<std::uint8_t> bytes);
+    // The same for a datagram that only a socket bound to the port receives,
+    // where a program holds several sockets.
+    void DeliverTo(std::uint64_t delay_ms, Endpoint from, std::uint16_t port,
+                   std::vector<std::uint8_t> bytes);
     // Called for every datagram sent; it may script answers with DeliverIn.
     void SetResponder(std::function<void(const SentDatagram&)> responder);
     void SetLocalTime(const LocalDateTime& now) { local_time_ = now; }
@@ -68,14 +73,18 @@ class FakeSystem final : public System {
         std::uint64_t order;  // keeps datagrams of the same instant in script order
         Endpoint from;
         std::vector<std::uint8_t> bytes;
+        std::uint16_t to_port = 0;  // 0: any socket
     };
     struct SocketState {
         bool bound = false;
         bool broadcast = false;
+        std::uint16_t port = 0;
     };
 
     bool IsOpen(SocketHandle socket) const { return sockets_.count(socket) != 0; }
-    std::vector<Incoming>::iterator EarliestIncoming();
+    bool Reaches(const Incoming& datagram, SocketHandle socket) const;
+    // The next datagram for the socket, arrived or not; incoming_.end() when none.
+    std::vector<Incoming>::iterator EarliestIncoming(SocketHandle socket);
 
     std::uint32_t start_tick_;
     std::uint64_t now_ms_ = 0;

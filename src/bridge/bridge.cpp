@@ -1,0 +1,248 @@
+#include "bridge.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "expected_state.h"
+#include "link/command_catalogue.h"
+#include "osc_commands.h"
+#include "osc_feedback.h"
+#include "shown_text.h"
+#include "source_tally.h"
+
+namespace bridge {
+namespace {
+
+std::string ShownRequest(const devlink::OperatorRequest& request) {
+    const devlink::CommandInfo* command = devlink::FindCommand(request.code);
+    std::string shown = command != nullptr ? command->name : "code " + std::to_string(request.code);
+    if (request.argument) {
+        char argument[8];
+        std::snprintf(argument, sizeof argument, " %02X", *request.argument);
+        shown += argument;
+    }
+    return shown;
+}
+
+std::string ShownTallies(const std::vector<TslDisplay>& tallies) {
+    std::string program = "none";
+    std::string preview = "none";
+    for (const TslDisplay& display : tallies) {
+        if (display.text == Tally::kRed) program = display.label;
+        if (display.text == Tally::kGreen) preview = display.label;
+    }
+    return "program " + program + ", preview " + preview;
+}
+
+}  // namespace
+
+Bridge::Bridge(net::System& system, BridgeHost& host, BridgeOptions options, BridgeLog log)
+    : system_(system), host_(host), options_(std::move(options)), log_(std::move(log)) {}
+
+Bridge::~Bridge() {
+    if (socket_ != net::kNoSocket) system_.Close(socket_);
+}
+
+bool Bridge::Open() {
+    socket_ = system_.OpenUdp();
+    if (socket_ == net::kNoSocket) {
+        log_("cannot open a UDP socket for OSC");
+        return false;
+    }
+    if (!system_.BindAnyAddress(socket_, options_.osc_port) || !system_.SetNonBlocking(socket_)) {
+        log_("cannot listen for OSC on UDP port " + std::to_string(options_.osc_port) +
+             " (does another program hold it?)");
+        system_.Close(socket_);
+        socket_ = net::kNoSocket;
+        return false;
+    }
+    std::string targets;
+    for (const net::Endpoint& target : options_.feedback) targets += " " + FormatEndpoint(target);
+    std::string tally;
+    for (const net::Endpoint& target : options_.tsl) tally += " " + FormatEndpoint(target);
+    log_("OSC on UDP port " + std::to_string(options_.osc_port) + "; feedback to" +
+         (targets.empty() ? " subscribers only" : targets) + "; TSL tally to" +
+         (tally.empty() ? " nobody" : tally) + "; state read " +
+         (options_.follow_ms == 0 ? std::string("at start and on /vaz/sync")
+                                  : "every " + std::to_string(options_.follow_ms) + " ms"));
+    return true;
+}
+
+void Bridge::OnOscReadable() {
+    std::array<std::uint8_t, kMaxOscDatagram> buffer{};
+    for (std::size_t i = 0; i < kMaxDatagramsPerPoll; ++i) {
+        const net::Received received = system_.ReceiveFrom(socket_, buffer);
+        if (received.status == net::ReceiveStatus::kNothing) return;
+        if (received.status == net::ReceiveStatus::kTooLarge) {
+            LogReceived("osc " + FormatEndpoint(received.from) + ": dropped, larger than " +
+                        std::to_string(kMaxOscDatagram) + " bytes");
+            continue;
+        }
+        HandleDatagram(received.from, {buffer.data(), received.size});
+    }
+}
+
+void Bridge::HandleDatagram(net::Endpoint from, std::span<const std::uint8_t> datagram) {
+    const std::string sender = "osc " + FormatEndpoint(from) + ": ";
+    const auto decoded = DecodeOscMessage(datagram);
+    if (const auto* error = std::get_if<OscDecodeError>(&decoded)) {
+        LogReceived(sender + "ignored, " + error->reason);
+        return;
+    }
+    const OscMessage& message = std::get<OscMessage>(decoded);
+    const OscAction action = InterpretOscMessage(message);
+    switch (action.kind) {
+        case OscAction::Kind::kRefused:
+            LogReceived(sender + "ignored " + ShownOscMessage(message) + ": " + action.why);
+            return;
+        case OscAction::Kind::kRelease:
+            return;
+        case OscAction::Kind::kSync:
+            LogReceived(sender + ShownOscMessage(message) + ": reading the state");
+            RequestRead();
+            return;
+        case OscAction::Kind::kSubscribe:
+            Subscribe(from);
+            return;
+        case OscAction::Kind::kRequest:
+            log_(sender + ShownOscMessage(message) + ": sending " + ShownRequest(action.request));
+            host_.SendRequest(action.request);
+            return;
+    }
+}
+
+void Bridge::Subscribe(net::Endpoint from) {
+    const std::string sender = FormatEndpoint(from);
+    if (from.ip == 0 || from.port == 0 || IsOwnOscPort(from, options_.osc_port)) {
+        LogReceived("osc " + sender + ": ignored /vaz/subscribe: no address to send feedback to");
+        return;
+    }
+    const auto already = [from](const auto& list) {
+        return std::find(list.begin(), list.end(), from) != list.end();
+    };
+    if (already(options_.feedback) || already(subscribers_)) {
+        LogReceived("osc " + sender +
+                    ": /vaz/subscribe: receives feedback already, every value again");
+    } else {
+        if (subscribers_.size() == kMaxSubscribers) {
+            LogReceived("subscriber " + FormatEndpoint(subscribers_.front()) +
+                        " dropped: the list holds " + std::to_string(kMaxSubscribers));
+            subscribers_.erase(subscribers_.begin());
+        }
+        subscribers_.push_back(from);
+        LogReceived("osc " + sender + ": /vaz/subscribe: subscriber " +
+                    std::to_string(subscribers_.size()) + " of " + std::to_string(kMaxSubscribers));
+    }
+    const std::array<net::Endpoint, 1> to = {from};
+    SendFeedback(FeedbackMessages(state_, online_), to);
+}
+
+void Bridge::RequestRead() {
+    if (read_pending_) return;
+    read_pending_ = true;
+    last_read_ms_ = system_.TickMs();
+    host_.ReadState();
+}
+
+void Bridge::OnStateRead(devlink::StateRead outcome, const devlink::SwitcherAllData& state) {
+    read_pending_ = false;
+    if (outcome == devlink::StateRead::kAbandoned || outcome == devlink::StateRead::kNoLink) return;
+    const bool answered = outcome == devlink::StateRead::kTaken;
+    if (answered) state_ = state;
+    if (answered != online_ || !announced_) {
+        log_(answered ? "the switcher answers" : "the switcher does not answer (no state reply)");
+    }
+    online_ = answered;
+    Publish();
+}
+
+void Bridge::OnCommandSent(const devlink::OperatorRequest& request, bool sent) {
+    if (!sent) {
+        log_(ShownRequest(request) + " could not be sent");
+        return;
+    }
+    if (!state_) return;
+    state_ = ExpectedAfter(*state_, request);
+    Publish();
+}
+
+void Bridge::Publish() {
+    const std::vector<net::Endpoint> targets = FeedbackTargets();
+    const std::vector<OscMessage> now = FeedbackMessages(state_, online_);
+    const std::vector<OscMessage> changed = announced_ ? ChangedFeedback(feedback_, now) : now;
+    if (!announced_) {
+        log_("feedback: every value, to " + std::to_string(targets.size()) +
+             (targets.size() == 1 ? " target" : " targets"));
+    } else {
+        for (const OscMessage& message : changed) log_("feedback " + ShownOscMessage(message));
+    }
+    SendFeedback(changed, targets);
+    feedback_ = now;
+    announced_ = true;
+    if (SourceTallies(state_) != tallies_) SendTallies();
+}
+
+void Bridge::SendFeedback(const std::vector<OscMessage>& messages,
+                          std::span<const net::Endpoint> to) {
+    for (const OscMessage& message : messages) {
+        const std::vector<std::uint8_t> bytes = EncodeOscMessage(message);
+        for (const net::Endpoint& target : to) Send(bytes, target);
+    }
+}
+
+void Bridge::SendTallies() {
+    const std::vector<TslDisplay> tallies = SourceTallies(state_);
+    if (tallies != tallies_) log_("tally: " + ShownTallies(tallies));
+    const std::vector<std::uint8_t> packet = EncodeTslPacket(kTallyScreen, tallies);
+    for (const net::Endpoint& target : options_.tsl) Send(packet, target);
+    tallies_ = tallies;
+    last_tally_ms_ = system_.TickMs();
+}
+
+void Bridge::Send(std::span<const std::uint8_t> bytes, net::Endpoint to) {
+    if (system_.SendTo(socket_, bytes, to) < 0) {
+        LogReceived("cannot send to " + FormatEndpoint(to));
+    }
+}
+
+std::vector<net::Endpoint> Bridge::FeedbackTargets() const {
+    std::vector<net::Endpoint> targets = options_.feedback;
+    targets.insert(targets.end(), subscribers_.begin(), subscribers_.end());
+    return targets;
+}
+
+void Bridge::LogReceived(const std::string& line) {
+    if (received_lines_.Take(system_.TickMs())) log_(line);
+}
+
+bool Bridge::Elapsed(const std::optional<std::uint32_t>& since, std::uint32_t ms) {
+    return !since || static_cast<std::uint32_t>(system_.TickMs() - *since) >= ms;
+}
+
+void Bridge::Tick() {
+    const bool follow = options_.follow_ms != 0 || !last_read_ms_;
+    if (follow && Elapsed(last_read_ms_, options_.follow_ms)) RequestRead();
+    if (!options_.tsl.empty() && Elapsed(last_tally_ms_, kTallyRepeatMs)) SendTallies();
+    if (const std::size_t held = received_lines_.TakeHeldBack(system_.TickMs())) {
+        log_(std::to_string(held) + " more lines about received datagrams not shown");
+    }
+}
+
+std::uint32_t Bridge::MsUntilDue() {
+    const std::uint32_t now = system_.TickMs();
+    const auto left = [now](const std::optional<std::uint32_t>& since, std::uint32_t ms) {
+        if (!since) return std::uint32_t{0};
+        const auto gone = static_cast<std::uint32_t>(now - *since);
+        return gone >= ms ? 0 : ms - gone;
+    };
+    // The held-back log lines are reported within a second.
+    std::uint32_t due = kTallyRepeatMs;
+    if (!read_pending_ && (options_.follow_ms != 0 || !last_read_ms_)) {
+        due = std::min(due, left(last_read_ms_, options_.follow_ms));
+    }
+    if (!options_.tsl.empty()) due = std::min(due, left(last_tally_ms_, kTallyRepeatMs));
+    return due;
+}
+
+}  // namespace bridge

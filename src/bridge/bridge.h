@@ -1,0 +1,111 @@
+// The show-control bridge for one switcher: OSC commands in, OSC feedback and
+// TSL UMD 5.0 tally out. It has no thread and never touches the link itself:
+// its host (vaz-ctl serve, or the panel) carries out the exchanges it asks
+// for, one at a time, and tells it what came of them. The host watches the
+// OSC socket (a QSocketNotifier in a window) and calls OnOscReadable when it
+// is readable, calls Tick at least as often as MsUntilDue says (a timer), and
+// queues what the bridge asks for behind its own exchanges.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "bridge_options.h"
+#include "link/device_link.h"
+#include "link/operator_commands.h"
+#include "link/switcher_state.h"
+#include "log_budget.h"
+#include "net/system.h"
+#include "osc_message.h"
+#include "tsl_umd.h"
+
+namespace bridge {
+
+class BridgeHost {
+  public:
+    virtual ~BridgeHost() = default;
+    // Send the request to the switcher as the panel's key does, now or after
+    // the exchange in progress, then report with Bridge::OnCommandSent.
+    virtual void SendRequest(const devlink::OperatorRequest& request) = 0;
+    // Read the switcher's state, then report with Bridge::OnStateRead.
+    virtual void ReadState() = 0;
+};
+
+// One line, without its newline, made safe for a terminal.
+using BridgeLog = std::function<void(std::string_view line)>;
+
+// An OSC datagram larger than this is dropped: every message the bridge
+// takes is far smaller.
+inline constexpr std::size_t kMaxOscDatagram = 1024;
+// Datagrams taken in one call of OnOscReadable: under a flood the host's
+// timers and exchanges still get their turn.
+inline constexpr std::size_t kMaxDatagramsPerPoll = 16;
+inline constexpr std::size_t kMaxSubscribers = 16;
+inline constexpr std::uint32_t kTallyRepeatMs = 1000;
+// Log lines about received datagrams other than the commands taken (bad
+// ones, subscriptions, syncs), per second; the rest are counted. Each
+// command taken is logged: it costs an exchange, which bounds them already.
+inline constexpr std::size_t kReceivedLinesPerSecond = 20;
+
+class Bridge {
+  public:
+    Bridge(net::System& system, BridgeHost& host, BridgeOptions options, BridgeLog log);
+    ~Bridge();
+    Bridge(const Bridge&) = delete;
+    Bridge& operator=(const Bridge&) = delete;
+
+    // Listens for OSC on the options' port; false, logged, when it cannot.
+    bool Open();
+    // The socket to watch for OSC: readable means OnOscReadable has work.
+    net::SocketHandle OscSocket() const { return socket_; }
+
+    void OnOscReadable();
+    // How a state read ended: kTaken with the switcher's state, kNoAnswer
+    // (the switcher is silent), kAbandoned or kNoLink (nothing learnt). Also
+    // for the reads and key requests the host makes on its own: feedback and
+    // tally then follow those too.
+    void OnStateRead(devlink::StateRead outcome, const devlink::SwitcherAllData& state);
+    void OnCommandSent(const devlink::OperatorRequest& request, bool sent);
+    // Asks for the follow reads and sends the tally once a second.
+    void Tick();
+    // How long until Tick has something to do.
+    std::uint32_t MsUntilDue();
+
+    std::span<const net::Endpoint> subscribers() const { return subscribers_; }
+
+  private:
+    void HandleDatagram(net::Endpoint from, std::span<const std::uint8_t> datagram);
+    void Subscribe(net::Endpoint from);
+    void RequestRead();
+    void Publish();
+    void SendFeedback(const std::vector<OscMessage>& messages, std::span<const net::Endpoint> to);
+    void SendTallies();
+    void Send(std::span<const std::uint8_t> bytes, net::Endpoint to);
+    std::vector<net::Endpoint> FeedbackTargets() const;
+    void LogReceived(const std::string& line);
+    bool Elapsed(const std::optional<std::uint32_t>& since, std::uint32_t ms);
+
+    net::System& system_;
+    BridgeHost& host_;
+    BridgeOptions options_;
+    BridgeLog log_;
+    net::SocketHandle socket_ = net::kNoSocket;
+
+    std::optional<devlink::SwitcherAllData> state_;  // unset until a read is answered
+    bool online_ = false;
+    bool announced_ = false;                  // every value sent once to the feedback targets
+    std::vector<OscMessage> feedback_;        // the values last sent
+    std::vector<TslDisplay> tallies_;         // the tallies last sent
+    std::vector<net::Endpoint> subscribers_;  // oldest first
+    bool read_pending_ = false;
+    std::optional<std::uint32_t> last_read_ms_;
+    std::optional<std::uint32_t> last_tally_ms_;
+    LogBudget received_lines_{kReceivedLinesPerSecond};
+};
+
+}  // namespace bridge

@@ -1,0 +1,56 @@
+#include "bridge_options.h"
+
+#include <charconv>
+
+#include "link/device_link.h"
+#include "net/ipv4_text.h"
+
+namespace bridge {
+
+std::optional<net::Endpoint> ParseTarget(std::string_view text) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const auto address = net::ParseIpv4(text.substr(0, colon));
+    const std::string_view port_text = text.substr(colon + 1);
+    unsigned port = 0;
+    const auto [end, error] =
+        std::from_chars(port_text.data(), port_text.data() + port_text.size(), port);
+    if (!address || *address == 0 || port_text.empty() || error != std::errc{} ||
+        end != port_text.data() + port_text.size() || port == 0 || port > 0xFFFF) {
+        return std::nullopt;
+    }
+    return net::Endpoint{*address, static_cast<std::uint16_t>(port)};
+}
+
+std::string FormatEndpoint(net::Endpoint endpoint) {
+    return net::FormatIpv4(endpoint.ip) + ":" + std::to_string(endpoint.port);
+}
+
+bool IsOwnOscPort(net::Endpoint target, std::uint16_t osc_port) {
+    constexpr std::uint32_t kLoopbackNet = 0x7F000000;
+    return (target.ip & 0xFF000000) == kLoopbackNet && target.port == osc_port;
+}
+
+std::optional<std::string> CheckOptions(const BridgeOptions& options) {
+    if (options.osc_port == 0 || options.osc_port == devlink::kSwitcherPort) {
+        return "the OSC port must be 1-65535 and not the switchers' port " +
+               std::to_string(devlink::kSwitcherPort);
+    }
+    for (const net::Endpoint& target : options.feedback) {
+        if (IsOwnOscPort(target, options.osc_port)) {
+            return "feedback to " + FormatEndpoint(target) + " would come back in as commands";
+        }
+    }
+    if (options.feedback.size() > kMaxTargets || options.tsl.size() > kMaxTargets) {
+        return "at most " + std::to_string(kMaxTargets) + " feedback and " +
+               std::to_string(kMaxTargets) + " TSL targets";
+    }
+    if (options.follow_ms != 0 &&
+        (options.follow_ms < kMinFollowMs || options.follow_ms > kMaxFollowMs)) {
+        return "the follow interval must be 0 (off) or " + std::to_string(kMinFollowMs) + "-" +
+               std::to_string(kMaxFollowMs) + " ms";
+    }
+    return std::nullopt;
+}
+
+}  // namespace bridge

@@ -1,0 +1,40 @@
+// How the bridge is set up: its OSC port, where feedback and tally go, and
+// how often it reads the switcher's state.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/system.h"
+
+namespace bridge {
+
+inline constexpr std::uint16_t kDefaultOscPort = 9000;
+inline constexpr std::uint32_t kDefaultFollowMs = 500;
+inline constexpr std::uint32_t kMinFollowMs = 50;
+inline constexpr std::uint32_t kMaxFollowMs = 60'000;
+// Targets of each kind at most: each one costs a datagram per change.
+inline constexpr std::size_t kMaxTargets = 16;
+
+struct BridgeOptions {
+    std::uint16_t osc_port = kDefaultOscPort;
+    std::vector<net::Endpoint> feedback;         // OSC feedback targets
+    std::vector<net::Endpoint> tsl;              // TSL UMD 5.0 tally targets
+    std::uint32_t follow_ms = kDefaultFollowMs;  // between state reads; 0: none but the first
+};
+
+// "A.B.C.D:PORT": an IPv4 address other than 0.0.0.0 and a port 1-65535.
+std::optional<net::Endpoint> ParseTarget(std::string_view text);
+std::string FormatEndpoint(net::Endpoint endpoint);
+
+// A target on a loopback address and the bridge's own OSC port would feed
+// the bridge's feedback back in as commands.
+bool IsOwnOscPort(net::Endpoint target, std::uint16_t osc_port);
+
+// What is wrong with the options, or nothing.
+std::optional<std::string> CheckOptions(const BridgeOptions& options);
+
+}  // namespace bridge

@@ -1,0 +1,90 @@
+#include "osc_commands.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace bridge {
+namespace {
+
+using Kind = OscAction::Kind;
+
+OscAction Refused(std::string why) {
+    return {Kind::kRefused, {}, std::move(why)};
+}
+
+// Integers as they are, reals rounded; nothing for text or a real no integer
+// can hold.
+std::optional<std::int64_t> Number(const OscValue& value) {
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) return *integer;
+    if (const auto* real = std::get_if<double>(&value)) {
+        // Past 2^53 a double holds no fraction, and far less is ever meant.
+        constexpr double kLimit = 9007199254740992.0;
+        if (std::isfinite(*real) && std::fabs(*real) < kLimit) return std::llround(*real);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> Value(const devlink::OperatorArgument& argument,
+                                   const OscValue& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        return devlink::ArgumentValue(argument, *text);
+    }
+    const auto number = Number(value);
+    if (!number) return std::nullopt;
+    return devlink::ArgumentValue(argument, *number);
+}
+
+std::string Expected(const devlink::OperatorCommand& command) {
+    if (command.argument_count == 0) return "no argument (or one number, as a button)";
+    std::string expected;
+    for (std::uint8_t i = 0; i < command.argument_count; ++i) {
+        if (i > 0) expected += ", then ";
+        expected += command.arguments[i].expected;
+    }
+    return expected;
+}
+
+// No arguments, or one number as a button sends it.
+std::optional<Kind> Button(const OscMessage& message) {
+    if (message.arguments.empty()) return Kind::kRequest;
+    if (message.arguments.size() != 1) return std::nullopt;
+    const auto number = Number(message.arguments[0]);
+    if (!number) return std::nullopt;
+    return *number == 0 ? Kind::kRelease : Kind::kRequest;
+}
+
+}  // namespace
+
+OscAction InterpretOscMessage(const OscMessage& message) {
+    const std::string_view address = message.address;
+    if (!address.starts_with(kOscPrefix)) return Refused("not a /vaz/ address");
+    const std::string_view word = address.substr(kOscPrefix.size());
+    if (word == "sync" || word == "subscribe") {
+        const auto button = Button(message);
+        if (!button) return Refused("expects no argument");
+        if (*button == Kind::kRelease) return {Kind::kRelease, {}, {}};
+        return {word == "sync" ? Kind::kSync : Kind::kSubscribe, {}, {}};
+    }
+    const devlink::OperatorCommand* command = devlink::FindOperatorCommand(word);
+    if (command == nullptr) return Refused("no such address");
+    if (command->argument_count == 0) {
+        const auto button = Button(message);
+        if (!button) return Refused("expects " + Expected(*command));
+        if (*button == Kind::kRelease) return {Kind::kRelease, {}, {}};
+        return {Kind::kRequest, devlink::BuildOperatorRequest(*command, {}), {}};
+    }
+    if (message.arguments.size() != command->argument_count) {
+        return Refused("expects " + Expected(*command));
+    }
+    std::vector<std::uint32_t> values;
+    for (std::uint8_t i = 0; i < command->argument_count; ++i) {
+        const auto value = Value(command->arguments[i], message.arguments[i]);
+        if (!value) return Refused("expects " + Expected(*command));
+        values.push_back(*value);
+    }
+    return {Kind::kRequest, devlink::BuildOperatorRequest(*command, values), {}};
+}
+
+}  // namespace bridge

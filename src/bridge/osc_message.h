@@ -1,0 +1,37 @@
+// OSC messages in and out, coded by liblo: a received datagram checked and
+// taken apart, and the messages the bridge sends put together.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace bridge {
+
+// An argument as the bridge uses it: OSC int32 and int64 as integers, float32
+// and double as reals, string and symbol as text. Other types are refused.
+using OscValue = std::variant<std::int64_t, double, std::string>;
+
+struct OscMessage {
+    std::string address;
+    std::vector<OscValue> arguments;
+    friend bool operator==(const OscMessage&, const OscMessage&) = default;
+};
+
+struct OscDecodeError {
+    std::string reason;
+};
+
+// One plain OSC message filling the whole datagram. Bundles are refused:
+// the show-control programs send single messages.
+std::variant<OscMessage, OscDecodeError> DecodeOscMessage(std::span<const std::uint8_t> datagram);
+
+// Integers are sent as int32, reals as float32, text as string.
+std::vector<std::uint8_t> EncodeOscMessage(const OscMessage& message);
+
+// "/vaz/pgm 3", "/vaz/transition \"mix\"" for the log, made terminal-safe.
+std::string ShownOscMessage(const OscMessage& message);
+
+}  // namespace bridge

@@ -1,0 +1,17 @@
+// vaz-ctl serve: the show-control bridge for the chosen switcher, until
+// SIGINT or SIGTERM.
+#pragma once
+
+#include <ostream>
+
+#include "bridge_options.h"
+#include "link/device_link.h"
+
+namespace cli {
+
+// The link has its switcher selected. Logs on err, one line each, as
+// "vaz-ctl serve: ..."; returns kDone once stopped by a signal, or
+// kNetworkFailed when the OSC port cannot be had.
+int Serve(devlink::DeviceLink& link, const bridge::BridgeOptions& options, std::ostream& err);
+
+}  // namespace cli

@@ -1,0 +1,148 @@
+// The headless bridge against a switcher on the fake network: an OSC command
+// reaches the switcher as the panel's frame, the switcher's own changes come
+// back as feedback and tally, and the bridge rides out a silent switcher.
+#include "bridge_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fake_switcher.h"
+#include "link/frame.h"
+#include "link_harness.h"
+#include "osc_feedback.h"
+#include "tsl_reader.h"
+
+namespace {
+
+using bridge::OscMessage;
+using testing_support::FakeSwitcher;
+using testing_support::FakeSwitchers;
+using testing_support::kDeviceA;
+
+constexpr net::Endpoint kDesk{0x7F000001, 53000};
+constexpr net::Endpoint kFeedback{0x7F000001, 9001};
+constexpr net::Endpoint kTally{0x7F000001, 9100};
+
+struct Step {
+    std::uint64_t at_ms;
+    std::function<void()> act;
+};
+
+class RunBridgeTest : public testing::Test {
+  protected:
+    RunBridgeTest() : switcher_(switchers_.Add(Switcher())) {
+        harness_.SelectDevice(0, kDeviceA, 0x42, 0x01);
+        options_.feedback = {kFeedback};
+        options_.tsl = {kTally};
+    }
+
+    static FakeSwitcher Switcher() {
+        return FakeSwitcher("SIM1", kDeviceA, sim::Identity{0x42, 0x01, 0x21},
+                            sim::DefaultSwitcherState());
+    }
+
+    // Runs the bridge until the fake clock reaches end_ms, taking each step
+    // when its time has come.
+    bool Run(std::vector<Step> steps, std::uint64_t end_ms) {
+        std::size_t next = 0;
+        const auto stop = [&] {
+            const std::uint64_t now = harness_.system.elapsed_ms();
+            while (next < steps.size() && steps[next].at_ms <= now) steps[next++].act();
+            return now >= end_ms;
+        };
+        return bridge::RunBridge(harness_.link, options_, stop,
+                                 [this](std::string_view line) { log_.emplace_back(line); });
+    }
+
+    void OscAt(std::uint64_t delay_ms, const OscMessage& message) {
+        harness_.system.DeliverTo(delay_ms, kDesk, options_.osc_port,
+                                  bridge::EncodeOscMessage(message));
+    }
+
+    std::vector<OscMessage> Feedback() const {
+        std::vector<OscMessage> messages;
+        for (const auto& sent : harness_.system.sent()) {
+            if (sent.to != kFeedback) continue;
+            messages.push_back(std::get<OscMessage>(bridge::DecodeOscMessage(sent.bytes)));
+        }
+        return messages;
+    }
+
+    std::optional<testing_support::ReadTslPacket> LastTally() const {
+        for (auto it = harness_.system.sent().rbegin(); it != harness_.system.sent().rend(); ++it) {
+            if (it->to == kTally) return testing_support::ReadTsl(it->bytes);
+        }
+        return std::nullopt;
+    }
+
+    testing_support::LinkHarness harness_;
+    FakeSwitchers switchers_{harness_.system};
+    FakeSwitcher& switcher_;
+    bridge::BridgeOptions options_;
+    std::vector<std::string> log_;
+};
+
+OscMessage Int(const char* address, std::int64_t value) {
+    return {address, {value}};
+}
+
+TEST_F(RunBridgeTest, AnOscCommandReachesTheSwitcherAsThePanelsFrame) {
+    OscAt(100, {"/vaz/pgm", {std::string("bar")}});
+    ASSERT_TRUE(Run({}, 300));
+    EXPECT_EQ(switcher_.state().pgmCh, 9);
+    const devlink::Frame panel_frame =
+        devlink::BuildRequest(harness_.link.SelectedDevice(), devlink::CMD_PGM, std::uint8_t{9});
+    int frames = 0;
+    for (const auto& sent : harness_.system.sent()) {
+        if (sent.to == kDeviceA && sent.bytes.size() == panel_frame.size &&
+            std::equal(sent.bytes.begin(), sent.bytes.end(), panel_frame.bytes.begin())) {
+            ++frames;
+        }
+    }
+    EXPECT_EQ(frames, 1);
+    const std::vector<OscMessage> feedback = Feedback();
+    ASSERT_FALSE(feedback.empty());
+    EXPECT_EQ(feedback.back(), Int("/vaz/pgm", 9)) << "our own command, fed back at once";
+}
+
+TEST_F(RunBridgeTest, TheSwitchersOwnChangesAndItsSilenceComeBack) {
+    const std::vector<Step> steps = {
+        {1000,
+         [this] {
+             devlink::SwitcherAllData changed = switcher_.state();
+             changed.pvwCh = 4;
+             switcher_.SetState(changed);
+         }},
+        {2000, [this] { switcher_.answers_state = false; }},
+        {3000, [this] { switcher_.answers_state = true; }},
+    };
+    ASSERT_TRUE(Run(steps, 4000));
+
+    const std::vector<OscMessage> feedback = Feedback();
+    const std::vector<OscMessage> announced =
+        bridge::FeedbackMessages(sim::DefaultSwitcherState(), true);
+    ASSERT_GT(feedback.size(), announced.size());
+    EXPECT_EQ(std::vector<OscMessage>(feedback.begin(), feedback.begin() + 11), announced);
+    EXPECT_EQ(std::vector<OscMessage>(feedback.begin() + 11, feedback.end()),
+              (std::vector<OscMessage>{Int("/vaz/pvw", 4), Int("/vaz/online", 0),
+                                       Int("/vaz/online", 1)}));
+
+    const auto tally = LastTally();
+    ASSERT_TRUE(tally.has_value());
+    ASSERT_EQ(tally->displays.size(), 5u);
+    EXPECT_EQ(tally->displays[0].text, 1) << "input 1 on program: red";
+    EXPECT_EQ(tally->displays[3].text, 2) << "input 4 on preview: green";
+    EXPECT_EQ(tally->displays[1].text, 0);
+    EXPECT_EQ(log_.back(), "stopped");
+}
+
+TEST_F(RunBridgeTest, DoesNotStartWithoutItsOscPort) {
+    harness_.system.fail_bind = true;
+    EXPECT_FALSE(Run({}, 1000));
+    EXPECT_TRUE(harness_.system.sent().empty());
+}
+
+}  // namespace

@@ -1,0 +1,333 @@
+// The bridge on the fake network with a host that records what it is asked
+// to do: OSC in, feedback and tally out, subscribers, follow reads and the
+// bounds on what others can make it do.
+#include "bridge.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "link/command_catalogue.h"
+#include "net/fake_system.h"
+#include "osc_feedback.h"
+#include "tsl_reader.h"
+
+namespace {
+
+using bridge::OscMessage;
+using devlink::OperatorRequest;
+constexpr devlink::StateRead kTaken = devlink::StateRead::kTaken;
+constexpr devlink::StateRead kNoAnswer = devlink::StateRead::kNoAnswer;
+
+constexpr std::uint16_t kOscPort = 9000;
+constexpr net::Endpoint kDesk{0x0A4D0001, 53000};  // a show-control program
+constexpr net::Endpoint kFeedback{0x7F000001, 9001};
+constexpr net::Endpoint kTally{0x7F000001, 9100};
+
+class RecordingHost : public bridge::BridgeHost {
+  public:
+    void SendRequest(const OperatorRequest& request) override { requests.push_back(request); }
+    void ReadState() override { ++reads; }
+
+    std::vector<OperatorRequest> requests;
+    int reads = 0;
+};
+
+bridge::BridgeOptions Options() {
+    bridge::BridgeOptions options;
+    options.feedback = {kFeedback};
+    options.tsl = {kTally};
+    return options;
+}
+
+devlink::SwitcherAllData State(std::uint8_t program, std::uint8_t preview) {
+    devlink::SwitcherAllData state;
+    state.pgmCh = program;
+    state.pvwCh = preview;
+    state.TransType = devlink::kTransTypeMix;
+    return state;
+}
+
+OscMessage Int(const char* address, std::int64_t value) {
+    return {address, {value}};
+}
+
+class BridgeTest : public testing::Test {
+  protected:
+    BridgeTest()
+        : bridge_(system_, host_, Options(),
+                  [this](std::string_view line) { log_.emplace_back(line); }) {}
+
+    void SetUp() override { ASSERT_TRUE(bridge_.Open()); }
+
+    void Osc(const OscMessage& message, net::Endpoint from = kDesk) {
+        system_.DeliverTo(0, from, kOscPort, bridge::EncodeOscMessage(message));
+        bridge_.OnOscReadable();
+    }
+
+    // What was sent to the target from the OSC socket, decoded, since the mark.
+    std::vector<OscMessage> FeedbackTo(net::Endpoint target) {
+        std::vector<OscMessage> messages;
+        for (std::size_t i = mark_; i < system_.sent().size(); ++i) {
+            const auto& sent = system_.sent()[i];
+            if (sent.to != target) continue;
+            EXPECT_EQ(sent.socket, bridge_.OscSocket());
+            const auto decoded = bridge::DecodeOscMessage(sent.bytes);
+            EXPECT_TRUE(std::holds_alternative<OscMessage>(decoded));
+            if (const auto* message = std::get_if<OscMessage>(&decoded)) {
+                messages.push_back(*message);
+            }
+        }
+        return messages;
+    }
+
+    std::vector<testing_support::ReadTslPacket> TallyPackets() {
+        std::vector<testing_support::ReadTslPacket> packets;
+        for (std::size_t i = mark_; i < system_.sent().size(); ++i) {
+            if (system_.sent()[i].to != kTally) continue;
+            const auto packet = testing_support::ReadTsl(system_.sent()[i].bytes);
+            EXPECT_TRUE(packet.has_value());
+            if (packet) packets.push_back(*packet);
+        }
+        return packets;
+    }
+
+    void Mark() { mark_ = system_.sent().size(); }
+
+    int LogCount(const std::string& fragment) const {
+        return static_cast<int>(std::count_if(log_.begin(), log_.end(), [&](const auto& line) {
+            return line.find(fragment) != std::string::npos;
+        }));
+    }
+
+    net::FakeSystem system_;
+    RecordingHost host_;
+    std::vector<std::string> log_;
+    bridge::Bridge bridge_;
+    std::size_t mark_ = 0;
+};
+
+TEST_F(BridgeTest, AnOscCommandIsHandedToTheHost) {
+    Osc({"/vaz/pgm", {std::int64_t{3}}});
+    Osc({"/vaz/wipe", {std::string("d")}});
+    EXPECT_EQ(host_.requests, (std::vector<OperatorRequest>{{devlink::CMD_PGM, 3},
+                                                            {devlink::CMD_TRANS_WIPE, 0x29}}));
+    EXPECT_EQ(LogCount("osc 10.77.0.1:53000: /vaz/pgm 3: sending CMD_PGM 03"), 1);
+}
+
+TEST_F(BridgeTest, TheFirstReadAnnouncesEveryValueThenOnlyChangesFollow) {
+    const devlink::SwitcherAllData first = State(1, 2);
+    bridge_.OnStateRead(kTaken, first);
+    EXPECT_EQ(FeedbackTo(kFeedback), bridge::FeedbackMessages(first, true));
+
+    Mark();
+    bridge_.OnStateRead(kTaken, first);
+    EXPECT_TRUE(FeedbackTo(kFeedback).empty());
+
+    devlink::SwitcherAllData second = first;
+    second.pgmCh = 4;
+    second.AudioVol1 = 70;
+    bridge_.OnStateRead(kTaken, second);
+    EXPECT_EQ(FeedbackTo(kFeedback),
+              (std::vector<OscMessage>{Int("/vaz/pgm", 4),
+                                       {"/vaz/volume", {std::int64_t{1}, std::int64_t{70}}}}));
+}
+
+TEST_F(BridgeTest, OurOwnCommandsChangeTheFeedbackAtOnce) {
+    bridge_.OnStateRead(kTaken, State(1, 2));
+    Mark();
+    bridge_.OnCommandSent({devlink::CMD_CUT, std::nullopt}, true);
+    EXPECT_EQ(FeedbackTo(kFeedback),
+              (std::vector<OscMessage>{Int("/vaz/pgm", 2), Int("/vaz/pvw", 1)}));
+
+    Mark();
+    bridge_.OnCommandSent({devlink::CMD_PGM, 4}, false);
+    EXPECT_TRUE(FeedbackTo(kFeedback).empty()) << "a request not sent changes nothing";
+    EXPECT_EQ(LogCount("CMD_PGM 04 could not be sent"), 1);
+}
+
+TEST_F(BridgeTest, OnlineFollowsWhetherTheReadsAreAnswered) {
+    bridge_.OnStateRead(kTaken, State(1, 2));
+    Mark();
+    bridge_.OnStateRead(kNoAnswer, State(3, 3));
+    EXPECT_EQ(FeedbackTo(kFeedback), std::vector<OscMessage>{Int("/vaz/online", 0)})
+        << "an unanswered read changes nothing else";
+    Mark();
+    bridge_.OnStateRead(kNoAnswer, {});
+    EXPECT_TRUE(FeedbackTo(kFeedback).empty());
+    bridge_.OnStateRead(kTaken, State(1, 2));
+    EXPECT_EQ(FeedbackTo(kFeedback), std::vector<OscMessage>{Int("/vaz/online", 1)});
+    EXPECT_EQ(LogCount("the switcher does not answer"), 1);
+    EXPECT_EQ(LogCount("the switcher answers"), 2);
+}
+
+TEST_F(BridgeTest, BeforeAnyAnswerOnlyOnlineIsAnnounced) {
+    bridge_.OnStateRead(kNoAnswer, {});
+    EXPECT_EQ(FeedbackTo(kFeedback), std::vector<OscMessage>{Int("/vaz/online", 0)});
+    Mark();
+    bridge_.OnCommandSent({devlink::CMD_PGM, 4}, true);
+    EXPECT_TRUE(FeedbackTo(kFeedback).empty()) << "nothing is known to change";
+}
+
+TEST_F(BridgeTest, ASubscriberGetsEveryValueThenEachChange) {
+    constexpr net::Endpoint kTablet{0x0A4D0002, 8000};
+    bridge_.OnStateRead(kTaken, State(1, 2));
+    Mark();
+    Osc({"/vaz/subscribe", {}}, kTablet);
+    EXPECT_EQ(FeedbackTo(kTablet), bridge::FeedbackMessages(State(1, 2), true));
+    EXPECT_TRUE(FeedbackTo(kFeedback).empty());
+
+    Mark();
+    Osc({"/vaz/subscribe", {}}, kTablet);
+    EXPECT_EQ(FeedbackTo(kTablet).size(), 11u) << "every value again";
+    EXPECT_EQ(bridge_.subscribers().size(), 1u) << "but not listed twice";
+
+    Mark();
+    bridge_.OnStateRead(kTaken, State(2, 2));
+    EXPECT_EQ(FeedbackTo(kTablet), std::vector<OscMessage>{Int("/vaz/pgm", 2)});
+    EXPECT_EQ(FeedbackTo(kFeedback), std::vector<OscMessage>{Int("/vaz/pgm", 2)});
+}
+
+TEST_F(BridgeTest, NoSubscriberWithoutAnAddressOrOnTheBridgesOwnPort) {
+    for (const net::Endpoint from :
+         {net::Endpoint{0x7F000001, kOscPort}, net::Endpoint{0x0A4D0002, 0}}) {
+        Osc({"/vaz/subscribe", {}}, from);
+    }
+    EXPECT_TRUE(bridge_.subscribers().empty());
+    EXPECT_EQ(LogCount("ignored /vaz/subscribe"), 2);
+    EXPECT_TRUE(FeedbackTo({0x7F000001, kOscPort}).empty());
+}
+
+TEST_F(BridgeTest, TheSubscriberListIsCappedDroppingTheOldest) {
+    bridge_.OnStateRead(kTaken, State(1, 2));
+    const auto subscriber = [](std::size_t i) {
+        return net::Endpoint{0x0A4D0002, static_cast<std::uint16_t>(8000 + i)};
+    };
+    for (std::size_t i = 0; i <= bridge::kMaxSubscribers; ++i) {
+        Osc({"/vaz/subscribe", {}}, subscriber(i));
+    }
+    ASSERT_EQ(bridge_.subscribers().size(), bridge::kMaxSubscribers);
+    EXPECT_EQ(bridge_.subscribers().front(), subscriber(1));
+    EXPECT_EQ(LogCount("subscriber 10.77.0.2:8000 dropped"), 1);
+
+    Mark();
+    bridge_.OnStateRead(kTaken, State(3, 2));
+    EXPECT_TRUE(FeedbackTo(subscriber(0)).empty());
+    EXPECT_EQ(FeedbackTo(subscriber(bridge::kMaxSubscribers)).size(), 1u);
+}
+
+TEST_F(BridgeTest, TallyOnEveryChangeAndOnceASecond) {
+    bridge_.OnStateRead(kTaken, State(3, 9));
+    auto packets = TallyPackets();
+    ASSERT_EQ(packets.size(), 1u);
+    ASSERT_EQ(packets[0].displays.size(), 5u);
+    EXPECT_EQ(packets[0].displays[2].index, 3);
+    EXPECT_EQ(packets[0].displays[2].text, 1);  // red
+    EXPECT_EQ(packets[0].displays[4].label, "BAR");
+    EXPECT_EQ(packets[0].displays[4].left, 2);  // green
+
+    Mark();
+    bridge_.OnStateRead(kTaken, State(3, 9));
+    system_.AdvanceMs(999);
+    bridge_.Tick();
+    EXPECT_TRUE(TallyPackets().empty());
+    system_.AdvanceMs(1);
+    bridge_.Tick();
+    EXPECT_EQ(TallyPackets().size(), 1u);
+
+    Mark();
+    bridge_.OnCommandSent({devlink::CMD_PVW, 1}, true);
+    packets = TallyPackets();
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0].displays[0].right, 2);
+    EXPECT_EQ(packets[0].displays[4].right, 0);
+}
+
+TEST_F(BridgeTest, FollowReadsOneAtATimeAtTheirInterval) {
+    bridge_.Tick();
+    EXPECT_EQ(host_.reads, 1) << "the first read at once";
+    system_.AdvanceMs(600);
+    bridge_.Tick();
+    Osc({"/vaz/sync", {}});
+    EXPECT_EQ(host_.reads, 1) << "not while one is asked for";
+    bridge_.OnStateRead(kTaken, State(1, 2));
+    system_.AdvanceMs(600);
+    Osc({"/vaz/sync", {}});
+    EXPECT_EQ(host_.reads, 2);
+    bridge_.OnStateRead(kTaken, State(1, 2));
+    system_.AdvanceMs(bridge::kDefaultFollowMs - 1);
+    bridge_.Tick();
+    EXPECT_EQ(host_.reads, 2);
+    EXPECT_EQ(bridge_.MsUntilDue(), 1u) << "the tally went out in that tick";
+    system_.AdvanceMs(1);
+    bridge_.Tick();
+    EXPECT_EQ(host_.reads, 3);
+}
+
+TEST_F(BridgeTest, AnAbandonedReadTeachesNothingAndTheNextOneIsAsked) {
+    bridge_.OnStateRead(kTaken, State(1, 2));
+    bridge_.Tick();
+    EXPECT_EQ(host_.reads, 1);
+    Mark();
+    bridge_.OnStateRead(devlink::StateRead::kAbandoned, State(4, 4));
+    bridge_.OnStateRead(devlink::StateRead::kNoLink, State(4, 4));
+    EXPECT_TRUE(FeedbackTo(kFeedback).empty());
+    EXPECT_TRUE(TallyPackets().empty());
+    system_.AdvanceMs(bridge::kDefaultFollowMs);
+    bridge_.Tick();
+    EXPECT_EQ(host_.reads, 2);
+}
+
+TEST_F(BridgeTest, BadMessagesAreLoggedSafelyAndAFloodOfThemCapped) {
+    Osc({"/vaz/pgm\x1b[2J", {std::int64_t{1}}});
+    EXPECT_EQ(LogCount("ignored /vaz/pgm\\x1b[2J 1: no such address"), 1);
+    for (int i = 0; i < 100; ++i) {
+        system_.DeliverTo(0, kDesk, kOscPort, {0x2F, 0x78});
+    }
+    for (int i = 0; i < 10; ++i) bridge_.OnOscReadable();
+    EXPECT_TRUE(host_.requests.empty());
+    EXPECT_EQ(log_.size(), bridge::kReceivedLinesPerSecond + 1);  // the opening line
+    system_.AdvanceMs(1000);
+    bridge_.Tick();
+    EXPECT_EQ(LogCount("81 more lines about received datagrams not shown"), 1);
+}
+
+TEST_F(BridgeTest, OneCallTakesABoundedNumberOfDatagrams) {
+    for (std::size_t i = 0; i < 2 * bridge::kMaxDatagramsPerPoll + 3; ++i) {
+        system_.DeliverTo(0, kDesk, kOscPort, bridge::EncodeOscMessage({"/vaz/cut", {}}));
+    }
+    bridge_.OnOscReadable();
+    EXPECT_EQ(host_.requests.size(), bridge::kMaxDatagramsPerPoll);
+    bridge_.OnOscReadable();
+    bridge_.OnOscReadable();
+    EXPECT_EQ(host_.requests.size(), 2 * bridge::kMaxDatagramsPerPoll + 3);
+    EXPECT_EQ(LogCount("/vaz/cut: sending CMD_CUT"), 2 * bridge::kMaxDatagramsPerPoll + 3)
+        << "every command taken is logged";
+}
+
+TEST_F(BridgeTest, AnOversizedDatagramIsDropped) {
+    std::vector<std::uint8_t> large =
+        bridge::EncodeOscMessage({"/vaz/transition", {std::string(bridge::kMaxOscDatagram, 'x')}});
+    system_.DeliverTo(0, kDesk, kOscPort, large);
+    bridge_.OnOscReadable();
+    EXPECT_TRUE(host_.requests.empty());
+    EXPECT_EQ(LogCount("dropped, larger than 1024 bytes"), 1);
+}
+
+TEST(BridgeOpen, FailsWhenThePortCannotBeHad) {
+    net::FakeSystem system;
+    system.fail_bind = true;
+    RecordingHost host;
+    std::vector<std::string> log;
+    bridge::Bridge bridge(system, host, Options(),
+                          [&log](std::string_view line) { log.emplace_back(line); });
+    EXPECT_FALSE(bridge.Open());
+    EXPECT_EQ(bridge.OscSocket(), net::kNoSocket);
+    EXPECT_EQ(system.open_socket_count(), 0u);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "cannot listen for OSC on UDP port 9000 (does another program hold it?)");
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// Each OSC address and the request it sends, with the argument types a
+// show-control program may use; and the messages refused.
+#include "osc_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "link/command_catalogue.h"
+
+namespace {
+
+using bridge::OscAction;
+using bridge::OscMessage;
+using bridge::OscValue;
+using devlink::OperatorRequest;
+
+OscValue I(std::int64_t value) {
+    return value;
+}
+OscValue F(double value) {
+    return value;
+}
+OscValue S(const char* value) {
+    return std::string(value);
+}
+
+struct RequestCase {
+    OscMessage message;
+    OperatorRequest request;
+};
+
+const std::vector<RequestCase>& RequestCases() {
+    using namespace devlink;
+    static const std::vector<RequestCase> cases = {
+        {{"/vaz/pgm", {I(1)}}, {CMD_PGM, 1}},
+        {{"/vaz/pgm", {I(9)}}, {CMD_PGM, 9}},
+        {{"/vaz/pgm", {S("bar")}}, {CMD_PGM, 9}},
+        {{"/vaz/pgm", {F(3.0)}}, {CMD_PGM, 3}},
+        {{"/vaz/pvw", {I(4)}}, {CMD_PVW, 4}},
+        {{"/vaz/pvw", {S("BAR")}}, {CMD_PVW, 9}},
+        {{"/vaz/pvw", {S("9")}}, {CMD_PVW, 9}},
+        {{"/vaz/pvw", {F(1.6)}}, {CMD_PVW, 2}},
+        {{"/vaz/cut", {}}, {CMD_CUT, std::nullopt}},
+        {{"/vaz/auto", {}}, {CMD_AUTO, std::nullopt}},
+        {{"/vaz/ftb", {}}, {CMD_FTB, std::nullopt}},
+        {{"/vaz/still", {}}, {CMD_STILL, std::nullopt}},
+        {{"/vaz/pip", {I(1)}}, {CMD_PIP, 1}},
+        {{"/vaz/pip", {I(0)}}, {CMD_PIP, 0}},
+        {{"/vaz/pip", {F(1.0)}}, {CMD_PIP, 1}},
+        {{"/vaz/pip", {S("off")}}, {CMD_PIP, 0}},
+        {{"/vaz/transition", {S("mix")}}, {CMD_TRANS_MIX, std::nullopt}},
+        {{"/vaz/transition", {S("fade")}}, {CMD_TRANS_FADE, std::nullopt}},
+        {{"/vaz/wipe", {S("l")}}, {CMD_TRANS_WIPE, 0x23}},
+        {{"/vaz/wipe", {S("u")}}, {CMD_TRANS_WIPE, 0x25}},
+        {{"/vaz/wipe", {S("r")}}, {CMD_TRANS_WIPE, 0x27}},
+        {{"/vaz/wipe", {S("d")}}, {CMD_TRANS_WIPE, 0x29}},
+        {{"/vaz/rate", {I(1)}}, {CMD_RATE, 0}},
+        {{"/vaz/rate", {I(3)}}, {CMD_RATE, 2}},
+        {{"/vaz/rate", {F(2.0)}}, {CMD_RATE, 1}},
+        {{"/vaz/audio", {S("afv")}}, {CMD_AUDIO_AFV, std::nullopt}},
+        {{"/vaz/audio", {S("mix")}}, {CMD_AUDIO_MIX, std::nullopt}},
+        {{"/vaz/volume", {I(1), I(80)}}, {CMD_AUDIO_VOL1, 80}},
+        {{"/vaz/volume", {I(2), F(99.6)}}, {CMD_AUDIO_VOL2, 100}},
+        {{"/vaz/volume", {F(2.0), I(0)}}, {CMD_AUDIO_VOL2, 0}},
+        {{"/vaz/f2", {}}, {CMD_F2, std::nullopt}},
+        {{"/vaz/f3", {}}, {CMD_F3, std::nullopt}},
+        // A button's press: one number, not zero.
+        {{"/vaz/cut", {F(1.0)}}, {CMD_CUT, std::nullopt}},
+        {{"/vaz/ftb", {I(127)}}, {CMD_FTB, std::nullopt}},
+    };
+    return cases;
+}
+
+std::string Shown(const OscMessage& message) {
+    return bridge::ShownOscMessage(message);
+}
+
+TEST(OscCommands, EachAddressSendsThePanelKeysRequest) {
+    for (const RequestCase& c : RequestCases()) {
+        const OscAction action = bridge::InterpretOscMessage(c.message);
+        ASSERT_EQ(action.kind, OscAction::Kind::kRequest) << Shown(c.message) << ": " << action.why;
+        EXPECT_EQ(action.request, c.request) << Shown(c.message);
+    }
+}
+
+TEST(OscCommands, EveryOperatorCommandHasAnAddressCase) {
+    std::set<std::string> covered;
+    for (const RequestCase& c : RequestCases()) covered.insert(c.message.address);
+    for (const devlink::OperatorCommand& command : devlink::kOperatorCommands) {
+        EXPECT_TRUE(covered.count("/vaz/" + std::string(command.word))) << command.word;
+    }
+}
+
+TEST(OscCommands, SyncSubscribeAndButtonReleases) {
+    struct Case {
+        OscMessage message;
+        OscAction::Kind kind;
+    };
+    const std::vector<Case> cases = {
+        {{"/vaz/sync", {}}, OscAction::Kind::kSync},
+        {{"/vaz/sync", {F(1.0)}}, OscAction::Kind::kSync},
+        {{"/vaz/subscribe", {}}, OscAction::Kind::kSubscribe},
+        {{"/vaz/subscribe", {I(1)}}, OscAction::Kind::kSubscribe},
+        {{"/vaz/subscribe", {I(0)}}, OscAction::Kind::kRelease},
+        {{"/vaz/cut", {F(0.0)}}, OscAction::Kind::kRelease},
+        {{"/vaz/auto", {I(0)}}, OscAction::Kind::kRelease},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bridge::InterpretOscMessage(c.message).kind, c.kind) << Shown(c.message);
+    }
+}
+
+TEST(OscCommands, BadMessagesAreRefusedWithAReason) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::vector<OscMessage> refused = {
+        {"/vaz/pgm", {}},
+        {"/vaz/pgm", {I(5)}},
+        {"/vaz/pgm", {I(0)}},
+        {"/vaz/pgm", {I(265)}},
+        {"/vaz/pgm", {S("5")}},
+        {"/vaz/pgm", {S("09x")}},
+        {"/vaz/pgm", {F(nan)}},
+        {"/vaz/pgm", {F(infinity)}},
+        {"/vaz/pgm", {F(1e300)}},
+        {"/vaz/pgm", {I(1), I(2)}},
+        {"/vaz/pip", {I(2)}},
+        {"/vaz/transition", {S("wipe")}},
+        {"/vaz/transition", {I(1)}},
+        {"/vaz/wipe", {S("x")}},
+        {"/vaz/rate", {I(0)}},
+        {"/vaz/rate", {I(4)}},
+        {"/vaz/audio", {S("on")}},
+        {"/vaz/volume", {I(1)}},
+        {"/vaz/volume", {I(3), I(50)}},
+        {"/vaz/volume", {I(1), I(101)}},
+        {"/vaz/volume", {I(1), I(-1)}},
+        {"/vaz/cut", {S("now")}},
+        {"/vaz/cut", {I(1), I(1)}},
+        {"/vaz/sync", {S("x")}},
+        {"/vaz/set-ip", {S("10.0.0.1")}},
+        {"/vaz/format", {S("1080p60")}},
+        {"/vaz/", {}},
+        {"/vaz", {}},
+        {"/VAZ/cut", {}},
+        {"/vaz/*", {}},
+        {"/other/cut", {}},
+        {"", {}},
+    };
+    for (const OscMessage& message : refused) {
+        const OscAction action = bridge::InterpretOscMessage(message);
+        EXPECT_EQ(action.kind, OscAction::Kind::kRefused) << Shown(message);
+        EXPECT_NE(action.why, "") << Shown(message);
+    }
+}
+
+}  // namespace

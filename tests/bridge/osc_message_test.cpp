@@ -1,0 +1,101 @@
+// OSC messages through liblo's codec: golden datagrams both ways, and
+// datagrams that are no message the bridge takes.
+#include "osc_message.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hex.h"
+
+namespace {
+
+using bridge::OscMessage;
+using testing_support::FromHex;
+using testing_support::ToHex;
+
+struct GoldenCase {
+    OscMessage message;
+    const char* hex;
+};
+
+// Addresses and type tags NUL-ended and padded to four bytes; numbers big-endian.
+const std::vector<GoldenCase>& GoldenCases() {
+    static const std::vector<GoldenCase> cases = {
+        {{"/vaz/pgm", {std::int64_t{3}}},
+         "2F 76 61 7A 2F 70 67 6D 00 00 00 00  2C 69 00 00  00 00 00 03"},
+        {{"/vaz/cut", {}}, "2F 76 61 7A 2F 63 75 74 00 00 00 00  2C 00 00 00"},
+        {{"/vaz/transition", {std::string("mix")}},
+         "2F 76 61 7A 2F 74 72 61 6E 73 69 74 69 6F 6E 00  2C 73 00 00  6D 69 78 00"},
+        {{"/vaz/volume", {std::int64_t{1}, std::int64_t{80}}},
+         "2F 76 61 7A 2F 76 6F 6C 75 6D 65 00  2C 69 69 00  00 00 00 01  00 00 00 50"},
+        {{"/vaz/rate", {2.0}}, "2F 76 61 7A 2F 72 61 74 65 00 00 00  2C 66 00 00  40 00 00 00"},
+        {{"/vaz/online", {std::int64_t{-1}}},
+         "2F 76 61 7A 2F 6F 6E 6C 69 6E 65 00  2C 69 00 00  FF FF FF FF"},
+    };
+    return cases;
+}
+
+TEST(OscMessage, EncodesGoldenDatagrams) {
+    for (const GoldenCase& c : GoldenCases()) {
+        EXPECT_EQ(ToHex(bridge::EncodeOscMessage(c.message)), ToHex(FromHex(c.hex)))
+            << c.message.address;
+    }
+}
+
+TEST(OscMessage, DecodesGoldenDatagrams) {
+    for (const GoldenCase& c : GoldenCases()) {
+        const auto decoded = bridge::DecodeOscMessage(FromHex(c.hex));
+        ASSERT_TRUE(std::holds_alternative<OscMessage>(decoded)) << c.message.address;
+        EXPECT_EQ(std::get<OscMessage>(decoded), c.message);
+    }
+}
+
+TEST(OscMessage, TakesEveryNumberAndTextType) {
+    struct Case {
+        const char* hex;
+        bridge::OscValue value;
+    };
+    const std::vector<Case> cases = {
+        // int64 5
+        {"2F 78 00 00  2C 68 00 00  00 00 00 00 00 00 00 05", std::int64_t{5}},
+        // double 2.5
+        {"2F 78 00 00  2C 64 00 00  40 04 00 00 00 00 00 00", 2.5},
+        // symbol "bar"
+        {"2F 78 00 00  2C 53 00 00  62 61 72 00", std::string("bar")},
+    };
+    for (const Case& c : cases) {
+        const auto decoded = bridge::DecodeOscMessage(FromHex(c.hex));
+        ASSERT_TRUE(std::holds_alternative<OscMessage>(decoded)) << c.hex;
+        const OscMessage& message = std::get<OscMessage>(decoded);
+        ASSERT_EQ(message.arguments.size(), 1u) << c.hex;
+        EXPECT_EQ(message.arguments[0], c.value) << c.hex;
+    }
+}
+
+TEST(OscMessage, RefusesWhatIsNoMessageItTakes) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty", ""},
+        {"a bundle", "23 62 75 6E 64 6C 65 00  00 00 00 00 00 00 00 01"},
+        {"address not ended", "2F 76 61 7A"},
+        {"type tags missing their comma", "2F 78 00 00  69 00 00 00  00 00 00 03"},
+        {"an int32 cut short", "2F 78 00 00  2C 69 00 00  00 00"},
+        {"a string not ended", "2F 78 00 00  2C 73 00 00  62 61 72 21"},
+        {"a blob", "2F 78 00 00  2C 62 00 00  00 00 00 01 41 00 00 00"},
+        {"true", "2F 78 00 00  2C 54 00 00"},
+        {"a type liblo does not know", "2F 78 00 00  2C 51 00 00  00 00 00 01"},
+    };
+    for (const auto& [name, hex] : cases) {
+        const auto decoded = bridge::DecodeOscMessage(FromHex(hex));
+        ASSERT_TRUE(std::holds_alternative<bridge::OscDecodeError>(decoded)) << name;
+        EXPECT_NE(std::get<bridge::OscDecodeError>(decoded).reason, "") << name;
+    }
+}
+
+TEST(OscMessage, ShownForTheLogWithoutControlBytes) {
+    const OscMessage message{"/vaz/\x1b[2Jpgm", {std::int64_t{3}, 0.5, std::string("b\na\\r\x9b")}};
+    EXPECT_EQ(bridge::ShownOscMessage(message), "/vaz/\\x1b[2Jpgm 3 0.5 \"b\\x0aa\\\\r\\x9b\"");
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// vaz_osc_subscribe LISTEN_PORT A.B.C.D:PORT SECONDS: a liblo client for the
+// lab tests. Sends /vaz/subscribe to the bridge from its own port, then
+// prints every message received there ("/vaz/pgm i 3") until time is up.
+#include <lo/lo.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bridge_options.h"
+#include "shown_text.h"
+
+namespace {
+
+int PrintMessage(const char* path, const char* types, lo_arg** argv, int argc, lo_message, void*) {
+    std::string line = bridge::ShownText(path) + " " + bridge::ShownText(types);
+    for (int i = 0; i < argc; ++i) {
+        // Read as bytes: liblo aligns arguments to 4 bytes, lo_arg needs 8.
+        const auto* bytes = reinterpret_cast<const char*>(argv[i]);
+        if (types[i] == LO_INT32) {
+            std::int32_t value = 0;
+            std::memcpy(&value, bytes, sizeof value);
+            line += " " + std::to_string(value);
+        } else if (types[i] == LO_STRING) {
+            line += " " + bridge::ShownText(bytes);
+        } else {
+            line += " ?";
+        }
+    }
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto bridge_at = argc == 4 ? bridge::ParseTarget(argv[2]) : std::nullopt;
+    if (!bridge_at) {
+        std::fprintf(stderr, "usage: vaz_osc_subscribe LISTEN_PORT A.B.C.D:PORT SECONDS\n");
+        return 2;
+    }
+    lo_server server = lo_server_new(argv[1], nullptr);
+    if (server == nullptr) {
+        std::fprintf(stderr, "vaz_osc_subscribe: cannot listen on port %s\n", argv[1]);
+        return 1;
+    }
+    lo_server_add_method(server, nullptr, nullptr, PrintMessage, nullptr);
+    const std::string host = bridge::FormatEndpoint(*bridge_at);
+    const std::string ip = host.substr(0, host.find(':'));
+    const std::string port = std::to_string(bridge_at->port);
+    lo_address target = lo_address_new(ip.c_str(), port.c_str());
+    lo_send_from(target, server, LO_TT_IMMEDIATE, "/vaz/subscribe", "");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(std::stoi(argv[3]));
+    while (std::chrono::steady_clock::now() < end) lo_server_recv_noblock(server, 100);
+    lo_address_free(target);
+    lo_server_free(server);
+    return 0;
+}

@@ -1,0 +1,74 @@
+// Fuzz target: the bridge's OSC input, one datagram from anyone on the LAN.
+// Besides not crashing: at most one request per datagram, only the operator
+// keys' codes, sends only to the configured targets and the sender, and
+// every log line free of control characters.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "bridge.h"
+#include "link/command_catalogue.h"
+#include "net/fake_system.h"
+
+namespace {
+
+constexpr net::Endpoint kDesk{0x0A4D0001, 53000};
+constexpr net::Endpoint kFeedback{0x7F000001, 9001};
+constexpr net::Endpoint kTally{0x7F000001, 9100};
+
+class RecordingHost final : public bridge::BridgeHost {
+  public:
+    void SendRequest(const devlink::OperatorRequest& request) override {
+        requests.push_back(request);
+    }
+    void ReadState() override {}
+
+    std::vector<devlink::OperatorRequest> requests;
+};
+
+// No C0 control, DEL or C1 control (in UTF-8, C2 80 to C2 9F).
+void CheckLine(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        if (byte < 0x20 || byte == 0x7F) __builtin_trap();
+        if (byte == 0xC2 && i + 1 < line.size() &&
+            static_cast<unsigned char>(line[i + 1]) <= 0x9F) {
+            __builtin_trap();
+        }
+    }
+}
+
+bool SendOnlyKey(std::uint8_t code) {
+    const devlink::CommandInfo* command = devlink::FindCommand(code);
+    return command != nullptr && command->exchange == devlink::Exchange::kSendOnly &&
+           code != devlink::CMD_SET_IP && code != devlink::CMD_AUDIO_CH1 &&
+           code != devlink::CMD_AUDIO_CH2;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    net::FakeSystem system;
+    RecordingHost host;
+    bridge::BridgeOptions options;
+    options.feedback = {kFeedback};
+    options.tsl = {kTally};
+    bridge::Bridge bridge(system, host, options, CheckLine);
+    if (!bridge.Open()) __builtin_trap();
+    devlink::SwitcherAllData state;
+    state.pgmCh = 1;
+    state.pvwCh = 2;
+    bridge.OnStateRead(devlink::StateRead::kTaken, state);
+
+    system.DeliverTo(0, kDesk, options.osc_port, std::vector<std::uint8_t>(data, data + size));
+    bridge.OnOscReadable();
+    if (host.requests.size() > 1) __builtin_trap();
+    for (const devlink::OperatorRequest& request : host.requests) {
+        if (!SendOnlyKey(request.code)) __builtin_trap();
+        bridge.OnCommandSent(request, true);
+    }
+    for (const auto& sent : system.sent()) {
+        if (sent.to != kFeedback && sent.to != kTally && sent.to != kDesk) __builtin_trap();
+    }
+    return 0;
+}
