@@ -7,10 +7,12 @@
 #include "command_line.h"
 #include "main_window.h"
 #include "net/posix_system.h"
+#include "show_control_settings.h"
 
 namespace {
 
 constexpr int kBadArguments = 2;
+constexpr int kNetworkFailed = 5;
 
 }  // namespace
 
@@ -37,6 +39,14 @@ bool CVA_ZERIDIVEApp::InitInstance() {
         follow,
         line.follow_period_ms.value_or(
             settings.value(kFollowPeriodSetting, SwitcherFollower::kDefaultPeriodMs).toInt()));
+    // Show control likewise: the command line's bridge for this run, or the
+    // one the show-control settings keep.
+    if (!dialog->SetShowControl(line.bridging ? line.bridging : StoredShowControl()) &&
+        line.bridging) {
+        m_exitCode = kNetworkFailed;
+        delete dialog;
+        return false;
+    }
     dialog->DoModal();
     delete dialog;
     return false;  // the run ends with the main window

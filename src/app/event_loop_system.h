@@ -17,6 +17,9 @@ class EventLoopSystem final : public net::System {
     EventLoopSystem(net::System& inner, Waits waits);
 
     InputDeferral& input() { return input_; }
+    // Whether its sockets are the operating system's, to be watched by the
+    // event loop; a scripted system's are not.
+    bool real_sockets() const { return waits_ == Waits::kEventLoop; }
 
     // While on, a key or button pressed during a wait ends the wait at once
     // and abandoned() turns true until the next BeginAbandonable.

@@ -13,12 +13,14 @@
 #include "link/trace.h"
 #include "pixmap_cache_bound.h"
 #include "resources.h"
+#include "show_control_settings.h"
 #include "vaz_version.h"
 
 namespace {
 
 constexpr unsigned kAboutCommand = 0x0010;
 const char* const kFollowEntry = "Follow the switcher";
+const char* const kShowControlEntry = "Show control (OSC, TSL)...";
 const QColor kTransparent(0, 0, 0);
 
 }  // namespace
@@ -151,6 +153,9 @@ void CVA_ZERIDIVEDlg::ShowSystemMenu(const QPoint& globalPos) {
     });
     follow->setCheckable(true);
     follow->setChecked(m_follower.enabled());
+    menu.addAction(kShowControlEntry, [this] {
+        if (EditShowControl(this)) SetShowControl(StoredShowControl());
+    });
     menu.addAction(about, [this] { OnSysCommand(kAboutCommand); });
     menu.exec(globalPos);
 }
@@ -158,6 +163,16 @@ void CVA_ZERIDIVEDlg::ShowSystemMenu(const QPoint& globalPos) {
 void CVA_ZERIDIVEDlg::SetFollow(bool enabled, int period_ms) {
     m_follower.SetPeriodMs(period_ms);
     m_follower.SetEnabled(enabled);
+}
+
+bool CVA_ZERIDIVEDlg::SetShowControl(const std::optional<bridge::BridgeOptions>& options) {
+    m_show_control.reset();
+    if (!options) return true;
+    FollowTarget& target = *this;
+    m_show_control = std::make_unique<PanelShowControl>(m_link, m_system, target, *options);
+    if (m_show_control->Start()) return true;
+    m_show_control.reset();
+    return false;
 }
 
 void CVA_ZERIDIVEDlg::OnSysCommand(unsigned id) {

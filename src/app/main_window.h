@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "button_st.h"
@@ -17,6 +18,7 @@
 #include "panel_keys.h"
 #include "panel_state.h"
 #include "resource.h"
+#include "show_control.h"
 #include "switcher_follower.h"
 
 class class_switcher_setip;
@@ -33,6 +35,9 @@ class CVA_ZERIDIVEDlg : public CDialog, private devlink::LinkWindows, private Fo
 
     // Following the switcher; remembered when changed from the window menu.
     void SetFollow(bool enabled, int period_ms);
+    // The show-control bridge with these options, or none; false when it
+    // could not listen on its port.
+    bool SetShowControl(const std::optional<bridge::BridgeOptions>& options);
 
     EventLoopSystem m_system;
     devlink::DeviceLink m_link;
@@ -52,6 +57,7 @@ class CVA_ZERIDIVEDlg : public CDialog, private devlink::LinkWindows, private Fo
     RECT m_rect_panel;
     class_switcher_setip* m_p_setip_dlg = nullptr;
     SwitcherFollower m_follower;
+    std::unique_ptr<PanelShowControl> m_show_control;
     // When the followed switcher stopped answering; shown beside the version.
     std::optional<net::LocalDateTime> m_silent_since;
 

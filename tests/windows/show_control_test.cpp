@@ -1,0 +1,79 @@
+// Show control inside the panel, on the fake network: an OSC command sends
+// the frame the panel's key sends, a sync reads the switcher and the panel
+// shows what changed, and the command line turns the bridge on.
+#include "command_line.h"
+#include "osc_message.h"
+#include "panel_fixture.h"
+
+namespace vaz::windows_test {
+namespace {
+
+constexpr net::Endpoint kShowController{0x0A4D0063, 53000};  // 10.77.0.99
+
+class ShowControlTest : public PanelTest {
+  protected:
+    void StartBridge() {
+        bridge::BridgeOptions options;
+        options.feedback = {kShowController};
+        ASSERT_TRUE(hub->SetShowControl(options));
+    }
+    void SendOsc(const bridge::OscMessage& message) {
+        fake.DeliverTo(0, kShowController, bridge::kDefaultOscPort,
+                       bridge::EncodeOscMessage(message));
+        hub->m_show_control->PollOsc();
+    }
+};
+
+TEST_F(ShowControlTest, AnOscCommandSendsTheFrameOfThePanelsKey) {
+    OpenPanel(Sources(1, 2));
+    StartBridge();
+    MarkRequests();
+    SendOsc({"/vaz/pgm", {std::int64_t{3}}});
+    SendOsc({"/vaz/wipe", {std::string("d")}});
+    SendOsc({"/vaz/cut", {}});
+    const auto requests = RequestsSinceMark();
+    const auto has = [&](const std::string& frame) {
+        return std::find(requests.begin(), requests.end(), frame) != requests.end();
+    };
+    EXPECT_TRUE(has("80 03"));
+    EXPECT_TRUE(has("92 29"));
+    EXPECT_TRUE(has("83"));
+}
+
+TEST_F(ShowControlTest, ASyncShowsWhatChangedOnTheSwitcher) {
+    OpenPanel(Sources(1, 2));
+    StartBridge();
+    DeviceA().SetState(Sources(4, 9));
+    SendOsc({"/vaz/sync", {}});
+    EXPECT_EQ(Image(IDC_BTN_PGM4), IDB_PGM4_RED);
+    EXPECT_EQ(Image(IDC_BTN_PVW_BAR), IDB_PVW_BAR_GREEN);
+}
+
+TEST_F(ShowControlTest, NothingIsSentBeforeASwitcherIsChosen) {
+    StartBridge();
+    const std::size_t mark = Mark();
+    SendOsc({"/vaz/cut", {}});
+    for (const auto& sent : SentSince(mark)) EXPECT_NE(sent.to, kDeviceA);
+    EXPECT_TRUE(boxes.empty()) << "no device box for show control";
+}
+
+TEST(CommandLine, BridgeOptionsTurnTheBridgeOn) {
+    const auto parsed = ParseCommandLine({"--osc-port", "9100", "--feedback=10.0.0.5:12321",
+                                          "--tsl", "10.0.0.9:8900", "--follow=700"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
+    const auto& bridging = std::get<CommandLine>(parsed).bridging;
+    ASSERT_TRUE(bridging.has_value());
+    EXPECT_EQ(bridging->osc_port, 9100);
+    EXPECT_EQ(bridging->feedback, (std::vector<net::Endpoint>{{0x0A000005, 12321}}));
+    EXPECT_EQ(bridging->tsl, (std::vector<net::Endpoint>{{0x0A000009, 8900}}));
+    EXPECT_EQ(bridging->follow_ms, 700u);
+    EXPECT_FALSE(std::get<CommandLine>(ParseCommandLine({"--follow"})).bridging.has_value());
+    for (const QStringList& bad : {QStringList{"--osc-port", "0"}, QStringList{"--feedback", "x"},
+                                   QStringList{"--tsl"}, QStringList{"--osc-port=99999"}}) {
+        EXPECT_TRUE(std::holds_alternative<CommandLineError>(ParseCommandLine(bad)))
+            << bad.join(' ').toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace vaz::windows_test
