@@ -52,7 +52,9 @@ int main(int argc, char** argv) {
     const std::string ip = host.substr(0, host.find(':'));
     const std::string port = std::to_string(bridge_at->port);
     lo_address target = lo_address_new(ip.c_str(), port.c_str());
-    lo_send_from(target, server, LO_TT_IMMEDIATE, "/vaz/subscribe", "");
+    lo_message subscribe = lo_message_new();
+    lo_send_message_from(target, server, "/vaz/subscribe", subscribe);
+    lo_message_free(subscribe);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(std::stoi(argv[3]));
     while (std::chrono::steady_clock::now() < end) lo_server_recv_noblock(server, 100);
     lo_address_free(target);
