@@ -15,6 +15,7 @@ void EventLoopSystem::BeginAbandonable() {
 
 void EventLoopSystem::EndAbandonable() {
     abandonable_ = false;
+    abandoned_ = false;
 }
 
 void EventLoopSystem::WaitReadable(net::SocketHandle socket, std::uint32_t timeout_ms) {
@@ -26,7 +27,7 @@ void EventLoopSystem::SleepMs(std::uint32_t ms) {
 }
 
 void EventLoopSystem::Wait(net::SocketHandle socket, std::uint32_t timeout_ms) {
-    if (abandoned_) return;
+    if (abandonable_ && abandoned_) return;
     InputHold hold(input_);
     if (waits_ == Waits::kPostedEvents) {
         input_.SetOnPress([this] { abandoned_ = abandonable_; });

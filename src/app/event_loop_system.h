@@ -21,8 +21,9 @@ class EventLoopSystem final : public net::System {
     // event loop; a scripted system's are not.
     bool real_sockets() const { return waits_ == Waits::kEventLoop; }
 
-    // While on, a key or button pressed during a wait ends the wait at once
-    // and abandoned() turns true until the next BeginAbandonable.
+    // While on, a key or button pressed during a wait ends the wait at once,
+    // abandoned() turns true and later waits return at once, until
+    // EndAbandonable.
     void BeginAbandonable();
     void EndAbandonable();
     bool abandoned() const { return abandoned_; }

@@ -89,6 +89,8 @@ TEST_F(LivePanelTest, AKeyAbandonsAFollowReadAndFollowingResumes) {
     EXPECT_EQ(sent[0].bytes[16], devlink::CMD_READ_STATE);
     EXPECT_EQ(RequestsSinceMark().back(), "80 03");
     EXPECT_LT(sent[1].at_ms - sent[0].at_ms, devlink::kStateReadWaitMs);
+    // The key's own exchange waits as always: its pause is not cut short.
+    EXPECT_GE(fake.elapsed_ms() - sent[1].at_ms, devlink::kSendPauseMs);
     EXPECT_FALSE(hub->m_silent_since.has_value()) << "an abandoned read is no silence";
 
     // The next turn reads again, in full.
