@@ -29,7 +29,7 @@ CVA_ZERIDIVEDlg::CVA_ZERIDIVEDlg(net::System& system, EventLoopSystem::Waits wai
     : CDialog(IDD_VA_ZERIDIVE_DIALOG),
       m_system(system, waits),
       m_link(m_system, *this),
-      m_follower(m_link, m_system, m_panel_state, *this) {
+      m_follower(m_link, m_system, *this) {
     m_hIcon = LoadResourceIcon(IDI_MAINFRAME);
     BoundPixmapCache();
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "panel_read.h"
+
 namespace {
 
 constexpr int kRetryMs = 5;
@@ -82,15 +84,12 @@ void PanelShowControl::Drain() {
             bridge_.OnCommandSent(*request, sent >= 0);
             continue;
         }
-        // The same read as following's: it gives way at once to the operator.
-        const devlink::SwitcherAllData before = link_.m_switcher_all_data;
-        system_.BeginAbandonable();
-        const devlink::StateRead read =
-            link_.ReadStateUnless([this] { return system_.abandoned(); });
-        system_.EndAbandonable();
-        if (read == devlink::StateRead::kTaken && link_.m_switcher_all_data != before) {
-            if (VA_ZERIDIVE_6284* shown = target_.FollowedPanel()) shown->ApplySwitcherState();
+        // The same read as following's, at the same quiet moments.
+        if (!QuietForRead(*panel, system_)) {
+            waiting_.push_front(next);
+            break;
         }
+        const devlink::StateRead read = ReadIntoPanel(link_, system_, *panel);
         bridge_.OnStateRead(read, link_.m_switcher_all_data);
     }
     draining_ = false;

@@ -27,8 +27,7 @@ class SwitcherFollower final : public QObject {
     static constexpr int kDefaultPeriodMs = 1000;
     static constexpr int kMinimumPeriodMs = 200;
 
-    SwitcherFollower(devlink::DeviceLink& link, EventLoopSystem& system, PanelState& state,
-                     FollowTarget& target);
+    SwitcherFollower(devlink::DeviceLink& link, EventLoopSystem& system, FollowTarget& target);
 
     void SetEnabled(bool enabled);
     bool enabled() const { return timer_.isActive(); }
@@ -39,12 +38,10 @@ class SwitcherFollower final : public QObject {
     void FollowOnce();
 
   private:
-    bool MayRead(VA_ZERIDIVE_6284& panel) const;
     void NoteAnswer(bool answered);
 
     devlink::DeviceLink& link_;
     EventLoopSystem& system_;
-    PanelState& state_;
     FollowTarget& target_;
     QTimer timer_;
     std::optional<net::LocalDateTime> silent_since_;

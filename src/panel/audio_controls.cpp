@@ -1,17 +1,10 @@
 // Audio mode keys, the two channel selectors and the two volume sliders. The
 // mode keys change their lamp and the mixer's controls first and check for
 // the link only when they come to send.
+#include "coded_list.h"
 #include "link/trace.h"
 #include "link/value_codes.h"
 #include "panel.h"
-
-namespace {
-
-QString CodedText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
-
-}  // namespace
 
 void VA_ZERIDIVE_6284::EnableMixerControls(bool enable) {
     m_combo_ch1->setEnabled(enable);
@@ -34,12 +27,9 @@ void VA_ZERIDIVE_6284::OnBnClickedChannelKey() {}
 void VA_ZERIDIVE_6284::OnSelchangeChannel(int controlId) {
     const bool first = controlId == IDC_COMBO_CH1;
     devlink::DeviceLink* link = Link();
-    const int index = (first ? m_combo_ch1 : m_combo_ch2)->currentIndex();
-    if (link == nullptr || index < 0 || index >= static_cast<int>(devlink::kAudioSources.size())) {
-        return;
-    }
-    link->SendCommand(first ? devlink::CMD_AUDIO_CH1 : devlink::CMD_AUDIO_CH2,
-                      devlink::kAudioSources[static_cast<std::size_t>(index)].code);
+    const auto code = ChosenCode(first ? m_combo_ch1 : m_combo_ch2, devlink::kAudioSources);
+    if (link == nullptr || !code) return;
+    link->SendCommand(first ? devlink::CMD_AUDIO_CH1 : devlink::CMD_AUDIO_CH2, *code);
 }
 
 // The label follows the slider; nothing is sent until the button is let go.

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "background_painter.h"
+#include "coded_list.h"
 #include "control_color.h"
 #include "key_images.h"
 #include "keyboard_shortcuts.h"
@@ -127,12 +128,7 @@ bool VA_ZERIDIVE_6284::OnInitDialog() {
     m_static_ch2.MoveWindow(115, 200, 40, 20);
     GetDlgItem(IDC_COMBO_CH2)->setGeometry(110, 220, 60, 20);
     for (QComboBox* combo : {m_combo_ch1, m_combo_ch2}) {
-        for (std::size_t i = 0; i < devlink::kAudioSources.size(); ++i) {
-            combo->insertItem(
-                static_cast<int>(i),
-                QString::fromUtf8(devlink::kAudioSources[i].text.data(),
-                                  static_cast<int>(devlink::kAudioSources[i].text.size())));
-        }
+        InsertCodedItems(combo, devlink::kAudioSources);
         combo->setCurrentIndex(0);
     }
 

@@ -49,6 +49,26 @@ TEST_F(ShowControlTest, ASyncShowsWhatChangedOnTheSwitcher) {
     EXPECT_EQ(Image(IDC_BTN_PVW_BAR), IDB_PVW_BAR_GREEN);
 }
 
+TEST_F(ShowControlTest, ASyncWaitsForTheRunningAutoAsFollowingDoes) {
+    OpenPanel(Sources(1, 2));
+    StartBridge();
+    const auto reads = [this](std::size_t mark) {
+        std::size_t count = 0;
+        for (const auto& sent : SentSince(mark)) count += sent.bytes[16] == devlink::CMD_READ_STATE;
+        return count;
+    };
+    Click(IDC_BTN_AUTO);
+    const std::size_t mark = Mark();
+    SendOsc({"/vaz/sync", {}});
+    QTest::qWait(30);
+    EXPECT_EQ(reads(mark), 0u) << "a read during the AUTO would show a record it is changing";
+    while (panel()->IsTimerRunning(VA_ZERIDIVE_6284::kAutoTimer)) {
+        Tick(VA_ZERIDIVE_6284::kAutoTimer);  // to its end
+    }
+    QTest::qWait(30);
+    EXPECT_EQ(reads(mark), 1u);
+}
+
 TEST_F(ShowControlTest, NothingIsSentBeforeASwitcherIsChosen) {
     StartBridge();
     const std::size_t mark = Mark();
