@@ -82,7 +82,7 @@ void ReportStalls(const char* switcher, CVA_ZERIDIVEDlg& hub) {
         {"send-only (PGM 2, 10 ms pause)", [&] { Click(panel->GetDlgItem(IDC_BTN_PGM2)); }},
         {"state read (SYNCHORN, 300 ms)", [&] { Click(panel->GetDlgItem(IDC_BTN_SYNCHORN)); }},
         {"acknowledged (output format, 500 ms)",
-         [&] { hub.m_link.SendAckedCommand(devlink::CMD_OUTPUT_RESO, std::uint8_t{0x07}); }},
+         [&] { hub.m_session.SendAcked(devlink::CMD_OUTPUT_RESO, std::uint8_t{0x07}); }},
         {"search (SCANNING, 2000 ms)", [&] { Click(hub.GetDlgItem(IDC_BTN_SCAN)); }},
     };
     for (const auto& exchange : exchanges) {

@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
         }
         QApplication::processEvents();
         if (OpenDescriptors().sockets != baseline_sockets ||
-            hub.m_link.m_udpSockfd != net::kNoSocket) {
+            hub.m_session.link_open()) {
             ++leaks;
         }
     }

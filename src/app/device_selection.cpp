@@ -19,7 +19,7 @@ QString FromUtf8(std::string_view text) {
 
 void CVA_ZERIDIVEDlg::OnBnClickedScan() {
     m_combo_device->clear();
-    const devlink::SearchResult result = m_link.SearchDevices();
+    const devlink::SearchResult result = m_session.Search();
     if (!result.socket_opened) return;
     ShowSearchResult(result);
     SelectDevice();
@@ -32,31 +32,31 @@ void CVA_ZERIDIVEDlg::ShowSearchResult(const devlink::SearchResult& result) {
     }
     for (std::size_t i = 0; i < result.found; ++i) {
         m_combo_device->insertItem(
-            static_cast<int>(i), QString::fromStdString(DeviceEntryText(m_link.m_device_table[i])));
+            static_cast<int>(i), QString::fromStdString(DeviceEntryText(m_session.found()[i])));
     }
     m_combo_device->setCurrentIndex(0);
 }
 
 void CVA_ZERIDIVEDlg::OnSelchangeComboDevice() {
-    m_link.m_device_index = static_cast<std::int8_t>(m_combo_device->currentIndex() & 0xFF);
+    m_session.Choose(m_combo_device->currentIndex());
     SelectDevice();
 }
 
 void CVA_ZERIDIVEDlg::SelectDevice() {
-    const std::int8_t index = m_link.m_device_index;
+    const std::int8_t index = m_session.chosen_index();
     Trace("m_device_index = %d \n ", index);
-    if (index < 0 || m_combo_device->count() == 0 || index >= m_link.m_device_count) return;
+    if (!m_session.has_switcher() || m_combo_device->count() == 0) return;
     m_panel_state.m_lamp_state = {};
-    m_link.CloseLinkSocket();
+    m_session.Choose(index);
     if (m_p_mian_show_dlg != nullptr) {
         m_p_mian_show_dlg->hide();
         m_p_mian_show_dlg->DestroyWindow();
         delete m_p_mian_show_dlg;
         m_p_mian_show_dlg = nullptr;
     }
-    if (devlink::IsPanelDevice(m_link.m_device_table[static_cast<std::size_t>(index)])) {
+    if (devlink::IsPanelDevice(m_session.switcher())) {
         m_p_mian_show_dlg =
-            new VA_ZERIDIVE_6284(PanelContext{&m_link, m_panel_state, m_key_buttons});
+            new VA_ZERIDIVE_6284(PanelContext{&m_session, m_panel_state, m_key_buttons});
         m_p_mian_show_dlg->Create(this);
     }
     if (m_p_mian_show_dlg != nullptr) {

@@ -28,14 +28,41 @@ const QColor kTransparent(0, 0, 0);
 CVA_ZERIDIVEDlg::CVA_ZERIDIVEDlg(net::System& system, EventLoopSystem::Waits waits)
     : CDialog(IDD_VA_ZERIDIVE_DIALOG),
       m_system(system, waits),
-      m_link(m_system, *this),
-      m_follower(m_link, m_system, *this) {
+      m_session(m_system, *this),
+      m_pump(m_session),
+      m_follower(m_session, *this) {
+    m_session.SetHost(this);
+    m_session.SetWakeUp([this] { m_pump.Wake(); });
+    m_session.AddObserver(*this);
     m_hIcon = LoadResourceIcon(IDI_MAINFRAME);
     BoundPixmapCache();
 }
 
 CVA_ZERIDIVEDlg::~CVA_ZERIDIVEDlg() {
+    m_show_control.reset();
+    m_session.RemoveObserver(*this);
+    m_session.SetHost(nullptr);
     delete m_p_mian_show_dlg;
+}
+
+session::Calm CVA_ZERIDIVEDlg::CalmNow() {
+    // The operator first: an exchange waits, or input waits to be delivered.
+    if (m_system.input().holding() || m_system.input().has_held()) return session::Calm::kBusy;
+    return m_p_mian_show_dlg != nullptr ? m_p_mian_show_dlg->CalmForExchanges()
+                                        : session::Calm::kQuiet;
+}
+
+bool CVA_ZERIDIVEDlg::PerformAsOperator(const devlink::OperatorRequest& request) {
+    return m_p_mian_show_dlg != nullptr && m_p_mian_show_dlg->PerformRequest(request);
+}
+
+void CVA_ZERIDIVEDlg::OnRecordRead(const session::RecordRead& read) {
+    // The panel shows its own reads itself; a read made at a quiet moment
+    // shows only what changed.
+    if (read.background && read.changed && read.outcome == devlink::StateRead::kTaken &&
+        m_p_mian_show_dlg != nullptr) {
+        m_p_mian_show_dlg->ApplySwitcherState();
+    }
 }
 
 void CVA_ZERIDIVEDlg::DoDataExchange(CDataExchange* pDX) {
@@ -96,15 +123,10 @@ bool CVA_ZERIDIVEDlg::OnInitDialog() {
     SetUpButton(m_btn_scan, 580, 55, 138, 50, IDB_SCANNING);
     m_combo_device->setGeometry(90, 68, 480, 60);
 
-    m_link.m_udpSockfd = net::kNoSocket;
-    m_link.m_peer_addr = {};
-    m_link.m_device_index = -1;
-    m_link.m_device_table = {};
-    m_link.m_device_count = 0;
     m_p_mian_show_dlg = nullptr;
     m_p_setip_dlg = nullptr;
 
-    m_link.StartNetwork();
+    m_session.StartNetwork();
     return true;
 }
 
@@ -168,8 +190,8 @@ void CVA_ZERIDIVEDlg::SetFollow(bool enabled, int period_ms) {
 bool CVA_ZERIDIVEDlg::SetShowControl(const std::optional<bridge::BridgeOptions>& options) {
     m_show_control.reset();
     if (!options) return true;
-    FollowTarget& target = *this;
-    m_show_control = std::make_unique<PanelShowControl>(m_link, m_system, target, *options);
+    m_show_control =
+        std::make_unique<PanelShowControl>(m_session, m_system.real_sockets(), *options);
     if (m_show_control->Start()) return true;
     m_show_control.reset();
     return false;

@@ -1,6 +1,8 @@
-// The main window: it owns the link with the switchers, the panel's state and
-// the 40 key buttons the panels bind to, shows the device list, and hosts the
-// control panel of the device chosen, handing it what it uses.
+// The main window: it owns the switcher session, the panel's state and the 40
+// key buttons the panels bind to, shows the device list, and hosts the
+// control panel of the device chosen, handing it what it uses. It is the
+// session's host: it says when the moment suits a waiting exchange, and has
+// the panel's keys carry out show control's requests.
 #pragma once
 
 #include <QComboBox>
@@ -13,24 +15,29 @@
 #include "button_st.h"
 #include "dialog.h"
 #include "event_loop_system.h"
-#include "link/device_link.h"
 #include "panel.h"
 #include "panel_keys.h"
 #include "panel_state.h"
 #include "resource.h"
+#include "session/switcher_session.h"
+#include "session_pump.h"
 #include "show_control.h"
 #include "switcher_follower.h"
 
 class class_switcher_setip;
 
-class CVA_ZERIDIVEDlg : public CDialog, private devlink::LinkWindows, private FollowTarget {
+class CVA_ZERIDIVEDlg : public CDialog,
+                        private devlink::LinkWindows,
+                        private FollowTarget,
+                        private session::SessionHost,
+                        private session::SessionObserver {
   public:
     // The link's waits run on the event loop, over the system given.
     explicit CVA_ZERIDIVEDlg(net::System& system,
                              EventLoopSystem::Waits waits = EventLoopSystem::Waits::kEventLoop);
     ~CVA_ZERIDIVEDlg() override;
 
-    // The selection step: a fresh panel for the device m_device_index names.
+    // The selection step: a fresh panel for the device chosen.
     void SelectDevice();
 
     // Following the switcher; remembered when changed from the window menu.
@@ -40,7 +47,8 @@ class CVA_ZERIDIVEDlg : public CDialog, private devlink::LinkWindows, private Fo
     bool SetShowControl(const std::optional<bridge::BridgeOptions>& options);
 
     EventLoopSystem m_system;
-    devlink::DeviceLink m_link;
+    session::SwitcherSession m_session;
+    SessionPump m_pump;
     PanelState m_panel_state;
     // The panel's keys 1013-1052; they outlive every panel.
     PanelKeys m_key_buttons;
@@ -86,10 +94,19 @@ class CVA_ZERIDIVEDlg : public CDialog, private devlink::LinkWindows, private Fo
     // Lists what a search found ("No Device Found" when nothing) and selects
     // the first entry.
     void ShowSearchResult(const devlink::SearchResult& result);
-    PageContext Context() { return {&m_link, m_panel_state}; }
+    PageContext Context() { return {&m_session, m_panel_state}; }
 
-    VA_ZERIDIVE_6284* FollowedPanel() override { return m_p_mian_show_dlg; }
+    bool FollowsPanel() const override { return m_p_mian_show_dlg != nullptr; }
     void ShowSilentSince(const std::optional<net::LocalDateTime>& since) override;
+
+    // The session's host and observer.
+    session::Calm CalmNow() override;
+    bool PerformAsOperator(const devlink::OperatorRequest& request) override;
+    void BeginAbandonableRead() override { m_system.BeginAbandonable(); }
+    void EndAbandonableRead() override { m_system.EndAbandonable(); }
+    bool ReadAbandoned() override { return m_system.abandoned(); }
+    void OnRequestSent(const devlink::OperatorRequest&, bool) override {}
+    void OnRecordRead(const session::RecordRead& read) override;
 
     // The link's message boxes.
     void ShowAppMessage(std::string_view text) override;

@@ -1,51 +1,36 @@
-// The show-control bridge inside the panel: OSC commands from show control
-// reach the switcher one exchange at a time, behind the operator's own, and
-// feedback and tally go out. Off unless asked for on the command line or in
-// the window menu's show-control settings.
+// The show-control bridge inside the panel: OSC commands wait in the
+// session's queue behind the operator and are carried out by the panel's own
+// keys; feedback and tally follow everything the session announces. Off
+// unless asked for on the command line or in the window menu's show-control
+// settings.
 #pragma once
 
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <deque>
 #include <memory>
-#include <variant>
 
-#include "bridge.h"
-#include "event_loop_system.h"
-#include "link/device_link.h"
-#include "switcher_follower.h"
+#include "session/switcher_session.h"
+#include "session_bridge.h"
 
-class PanelShowControl final : public QObject, private bridge::BridgeHost {
+class PanelShowControl final : public QObject {
   public:
-    PanelShowControl(devlink::DeviceLink& link, EventLoopSystem& system, FollowTarget& target,
+    // real_sockets: the OSC socket is the operating system's, to be watched
+    // by the event loop; on a scripted network the test calls PollOsc.
+    PanelShowControl(session::SwitcherSession& session, bool real_sockets,
                      const bridge::BridgeOptions& options);
     ~PanelShowControl() override;
 
     // Listens for OSC; false (and said on standard error) when it cannot.
     bool Start();
-    // Takes what waits on the OSC socket and runs what it asks for. The event
-    // loop calls it when the socket is readable; on a scripted network, the
-    // test does.
+    // Takes what waits on the OSC socket into the session's queue.
     void PollOsc();
 
   private:
-    struct ReadAsked {};
-    using Exchange = std::variant<devlink::OperatorRequest, ReadAsked>;
-
-    void SendRequest(const devlink::OperatorRequest& request) override;
-    void ReadState() override;
-    // Runs what the bridge asked for, unless an exchange of the operator's
-    // is waiting or a box is open: then a little later.
-    void Drain();
     void RunTick();
 
-    devlink::DeviceLink& link_;
-    EventLoopSystem& system_;
-    FollowTarget& target_;
-    bridge::Bridge bridge_;
+    bool real_sockets_;
+    bridge::SessionBridge bridge_;
     std::unique_ptr<QSocketNotifier> osc_readable_;
     QTimer tick_;
-    std::deque<Exchange> waiting_;
-    bool draining_ = false;
 };

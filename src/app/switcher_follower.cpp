@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include "link/trace.h"
-#include "panel_read.h"
 
-SwitcherFollower::SwitcherFollower(devlink::DeviceLink& link, EventLoopSystem& system,
-                                   FollowTarget& target)
-    : link_(link), system_(system), target_(target) {
+SwitcherFollower::SwitcherFollower(session::SwitcherSession& session, FollowTarget& target)
+    : session_(session), target_(target) {
     timer_.setInterval(kDefaultPeriodMs);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { FollowOnce(); });
+    session_.AddObserver(*this);
+}
+
+SwitcherFollower::~SwitcherFollower() {
+    session_.RemoveObserver(*this);
 }
 
 void SwitcherFollower::SetEnabled(bool enabled) {
@@ -26,10 +29,13 @@ void SwitcherFollower::SetPeriodMs(int period_ms) {
 }
 
 void SwitcherFollower::FollowOnce() {
-    VA_ZERIDIVE_6284* panel = target_.FollowedPanel();
-    if (panel == nullptr || link_.m_device_index < 0 || !QuietForRead(*panel, system_)) return;
-    const devlink::StateRead read = ReadIntoPanel(link_, system_, *panel);
-    if (read != devlink::StateRead::kAbandoned) NoteAnswer(read == devlink::StateRead::kTaken);
+    if (target_.FollowsPanel() && session_.has_switcher()) session_.AskRead();
+}
+
+void SwitcherFollower::OnRecordRead(const session::RecordRead& read) {
+    if (!read.background) return;
+    if (read.outcome == devlink::StateRead::kTaken) NoteAnswer(true);
+    if (read.outcome == devlink::StateRead::kNoAnswer) NoteAnswer(false);
 }
 
 void SwitcherFollower::NoteAnswer(bool answered) {
@@ -38,7 +44,7 @@ void SwitcherFollower::NoteAnswer(bool answered) {
         silent_since_.reset();
         devlink::Trace("follow: the switcher answers again \n");
     } else {
-        silent_since_ = system_.Now();
+        silent_since_ = session_.system().Now();
         devlink::Trace("follow: no answer since %02d:%02d:%02d \n", silent_since_->hour,
                        silent_since_->minute, silent_since_->second);
     }

@@ -22,7 +22,7 @@ devlink::SwitcherAllData ExpectedAfter(devlink::SwitcherAllData state,
             std::swap(state.pgmCh, state.pvwCh);
             break;
         case CMD_FTB:
-            state.FTB = state.FTB == 0 ? 1 : 0;
+            state.FTB = FtbAfterToggle(state.FTB);
             break;
         case CMD_STILL:
             state.StillState = state.StillState == 0 ? 1 : 0;

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "link/device_link.h"
+#include <span>
+
+#include "link/device_record.h"
 
 namespace cli {
 
@@ -18,7 +20,7 @@ struct FoundDevice {
     std::uint8_t variant = 0;
 };
 
-// The link's device table after a search, in table order.
-std::vector<FoundDevice> FoundDevices(const devlink::LinkState& link);
+// What a search found, in table order.
+std::vector<FoundDevice> FoundDevices(std::span<const devlink::DeviceRecord> found);
 
 }  // namespace cli

@@ -4,11 +4,11 @@
 
 #include "console_windows.h"
 #include "found_device.h"
-#include "link/device_link.h"
 #include "link/terminal_text.h"
 #include "link/trace.h"
 #include "report.h"
 #include "serve.h"
+#include "session/switcher_session.h"
 #include "watched_system.h"
 
 namespace cli {
@@ -35,20 +35,11 @@ int NetworkFailed(const WatchedSystem& system, std::string_view during, std::ost
     return kNetworkFailed;
 }
 
-// The link's exchanges open their socket themselves and carry on when the
-// bind fails. Opening it first lets vaz-ctl stop before anything is sent;
-// the exchange then takes the socket as it finds it.
-bool OpenExchangeSocket(devlink::DeviceLink& link) {
-    if (link.OpenDeviceSocket()) return true;
-    link.CloseLinkSocket();
-    return false;
-}
-
-int SendRequest(devlink::DeviceLink& link, const WatchedSystem& system,
+int SendRequest(session::SwitcherSession& session, const WatchedSystem& system,
                 const DeviceRequest& request, std::ostream& out, std::ostream& err) {
     const devlink::CommandInfo* command = devlink::FindCommand(request.code);
     if (command->exchange == devlink::Exchange::kAcked) {
-        const auto answer = link.SendAckedCommand(request.code, request.payload);
+        const auto answer = session.SendAcked(request.code, request.payload);
         if (!system.failure().empty()) return NetworkFailed(system, command->name, err);
         if (!answer) {
             err << "vaz-ctl: " << command->name << ": no acknowledgement within "
@@ -67,12 +58,13 @@ int SendRequest(devlink::DeviceLink& link, const WatchedSystem& system,
     if (request.code == devlink::CMD_SET_IP) {
         std::array<std::uint8_t, devlink::kSetIpPayloadLength> payload{};
         std::copy(request.payload.begin(), request.payload.end(), payload.begin());
-        sent = link.SendCommand(devlink::BuildSetIpRequest(link.SelectedDevice(), payload));
+        sent = session.SendFrame(devlink::BuildSetIpRequest(session.switcher(), payload));
     } else {
-        sent = link.SendCommand(request.code, request.payload);
+        sent = session.SendFrame(
+            devlink::BuildRequest(session.switcher(), request.code, request.payload));
     }
     if (sent < 0 || !system.failure().empty()) return NetworkFailed(system, command->name, err);
-    out << command->name << ": sent to " << devlink::IpTextOf(link.SelectedDevice()) << '\n';
+    out << command->name << ": sent to " << devlink::IpTextOf(session.switcher()) << '\n';
     return kDone;
 }
 
@@ -92,14 +84,14 @@ int Run(const Invocation& invocation, net::System& system, std::ostream& out, st
 
     WatchedSystem watched(system);
     ConsoleWindows windows(err);
-    devlink::DeviceLink link(watched, windows);
-    if (!link.StartNetwork()) return NetworkFailed(watched, "the network", err);
-    const devlink::SearchResult search = link.SearchDevices();
+    session::SwitcherSession session(watched, windows);
+    if (!session.StartNetwork()) return NetworkFailed(watched, "the network", err);
+    const devlink::SearchResult search = session.Search();
     if (!search.socket_opened || !watched.failure().empty()) {
         return NetworkFailed(watched, "search", err);
     }
     devlink::TraceSearchOver();
-    const std::vector<FoundDevice> devices = FoundDevices(link);
+    const std::vector<FoundDevice> devices = FoundDevices(session.found());
     if (invocation.kind == Invocation::Kind::kSearch) {
         if (invocation.json) {
             WriteDeviceJson(out, devices);
@@ -118,27 +110,29 @@ int Run(const Invocation& invocation, net::System& system, std::ostream& out, st
         }
         return kNoSuchDevice;
     }
-    link.m_device_index = static_cast<std::int8_t>(*chosen);
-    if (!OpenExchangeSocket(link)) return NetworkFailed(watched, "open the link", err);
+    session.Choose(static_cast<int>(*chosen));
+    // The exchanges open their socket themselves and carry on when the bind
+    // fails; opening it first lets vaz-ctl stop before anything is sent.
+    if (!session.OpenLink()) return NetworkFailed(watched, "open the link", err);
     if (invocation.kind == Invocation::Kind::kState) {
-        const bool taken = link.ReadState();
+        const bool taken = session.Read() == devlink::StateRead::kTaken;
         if (!watched.failure().empty()) return NetworkFailed(watched, "state read", err);
         if (!taken) {
             err << "vaz-ctl: no state reply within " << devlink::kStateReadWaitMs << " ms\n";
             return kNoAnswer;
         }
         if (invocation.json) {
-            WriteStateJson(out, link.m_switcher_all_data);
+            WriteStateJson(out, session.record());
         } else {
-            WriteStateTable(out, link.m_switcher_all_data);
+            WriteStateTable(out, session.record());
         }
         return kDone;
     }
     if (invocation.kind == Invocation::Kind::kServe) {
-        if (Serve(link, invocation.bridge, err) == kDone) return kDone;
+        if (Serve(session, invocation.bridge, err) == kDone) return kDone;
         return NetworkFailed(watched, "serve", err);
     }
-    return SendRequest(link, watched, invocation.request, out, err);
+    return SendRequest(session, watched, invocation.request, out, err);
 }
 
 }  // namespace cli

@@ -40,13 +40,13 @@ class StopSignals {
 
 }  // namespace
 
-int Serve(devlink::DeviceLink& link, const bridge::BridgeOptions& options, std::ostream& err) {
+int Serve(session::SwitcherSession& session, const bridge::BridgeOptions& options, std::ostream& err) {
     const StopSignals signals;
     const auto log = [&err](std::string_view line) {
         err << "vaz-ctl serve: " << line << '\n' << std::flush;
     };
     const bool ran = bridge::RunBridge(
-        link, options, [] { return stop_signal != 0; }, log);
+        session, options, [] { return stop_signal != 0; }, log);
     return ran ? kDone : kNetworkFailed;
 }
 

@@ -5,13 +5,13 @@
 #include <ostream>
 
 #include "bridge_options.h"
-#include "link/device_link.h"
+#include "session/switcher_session.h"
 
 namespace cli {
 
-// The link has its switcher selected. Logs on err, one line each, as
+// The session has its switcher chosen. Logs on err, one line each, as
 // "vaz-ctl serve: ..."; returns kDone once stopped by a signal, or
 // kNetworkFailed when the OSC port cannot be had.
-int Serve(devlink::DeviceLink& link, const bridge::BridgeOptions& options, std::ostream& err);
+int Serve(session::SwitcherSession& session, const bridge::BridgeOptions& options, std::ostream& err);
 
 }  // namespace cli

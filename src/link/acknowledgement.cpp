@@ -24,18 +24,16 @@ void StoreAcknowledgement(const Acknowledgement& answer, LinkState& link) {
         case AckStore::kPipX:
             state.PIP_Rect_X_L = answer.value_low;
             state.PIP_Rect_X_H = answer.value_high;
-            link.XPOS = PipPosition(state.PIP_Rect_X_H, state.PIP_Rect_X_L);
             Trace("%x \n", answer.value_low);
             Trace("%x \n", state.PIP_Rect_X_H);
-            Trace("XPOS = %d \n", link.XPOS);
+            Trace("XPOS = %d \n", PipX(state));
             break;
         case AckStore::kPipY:
             state.PIP_Rect_Y_L = answer.value_low;
             state.PIP_Rect_Y_H = answer.value_high;
-            link.YPOS = PipPosition(state.PIP_Rect_Y_H, state.PIP_Rect_Y_L);
             Trace("%x \n", answer.value_low);
             Trace("%x \n", state.PIP_Rect_Y_H);
-            Trace("YPOS = %d \n", link.YPOS);
+            Trace("YPOS = %d \n", PipY(state));
             break;
     }
 }

@@ -87,9 +87,15 @@ const DeviceRecord& DeviceLink::SelectedDevice() const {
     return m_device_index < 0 ? kNone : m_device_table[static_cast<std::size_t>(m_device_index)];
 }
 
+int DeviceLink::SendRequestFrame(const Frame& frame) {
+    const int sent = system_.SendTo(m_udpSockfd, frame.view(), m_peer_addr);
+    if (sent_listener_) sent_listener_(frame, sent);
+    return sent;
+}
+
 int DeviceLink::SendCommand(const Frame& frame, const std::function<void(int)>& before_close) {
     OpenDeviceSocket();
-    const int sent = system_.SendTo(m_udpSockfd, frame.view(), m_peer_addr);
+    const int sent = SendRequestFrame(frame);
     system_.SleepMs(kSendPauseMs);
     if (before_close) before_close(sent);
     CloseLinkSocket();
@@ -127,7 +133,7 @@ std::optional<Acknowledgement> DeviceLink::AwaitAcknowledgement(std::uint8_t cod
                                                                 std::uint32_t start,
                                                                 const Frame& frame) {
     OpenDeviceSocket();
-    system_.SendTo(m_udpSockfd, frame.view(), m_peer_addr);
+    SendRequestFrame(frame);
 
     std::optional<Acknowledgement> answer;
     std::array<std::uint8_t, kAckBufferSize> buffer{};

@@ -48,8 +48,6 @@ struct LinkState {
     DeviceTable m_device_table{};
     std::uint8_t m_device_count = 0;
     SwitcherAllData m_switcher_all_data;
-    std::uint16_t XPOS = 0;
-    std::uint16_t YPOS = 0;
 };
 
 // How a search ended. The device table holds what was found; the caller shows
@@ -67,9 +65,15 @@ enum class StateRead {
     kAbandoned,  // given up before its deadline: the record keeps its values
 };
 
+// Told of every request frame the moment it has left (bytes sent, or -1),
+// before the exchange pauses or waits for its answer.
+using SentListener = std::function<void(const Frame& frame, int sent)>;
+
 class DeviceLink : public LinkState {
   public:
     DeviceLink(net::System& system, LinkWindows& windows) : system_(system), windows_(windows) {}
+
+    void SetSentListener(SentListener listener) { sent_listener_ = std::move(listener); }
 
     bool StartNetwork();
     bool OpenSearchSocket();
@@ -110,23 +114,18 @@ class DeviceLink : public LinkState {
     bool Elapsed(std::uint32_t start, std::uint32_t deadline_ms);
     std::uint32_t Remaining(std::uint32_t start, std::uint32_t deadline_ms);
 
+    int SendRequestFrame(const Frame& frame);
+
     net::System& system_;
     LinkWindows& windows_;
+    SentListener sent_listener_;
 };
 
-// Takes the PIP position from the state record into XPOS and YPOS, and
-// traces both.
-void TakePipPosition(LinkState& link);
+// Traces the PIP position the state record holds, as XPOS and YPOS.
+void TracePipPosition(const SwitcherAllData& state);
 
-// The link as a handler reaches it; null, after the trace line that says so,
-// when the window was given none.
-DeviceLink* LinkOrTrace(DeviceLink* link);
 
 // The last trace line of a search, once its result has been shown and acted on.
 void TraceSearchOver();
-
-// The state read as the panel calls it: with no link, a trace line and
-// nothing sent.
-StateRead ReadSwitcherState(DeviceLink* link);
 
 }  // namespace devlink

@@ -1,6 +1,7 @@
 #include "operator_commands.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 
 #include "command_catalogue.h"
@@ -109,6 +110,15 @@ OperatorRequest BuildOperatorRequest(const OperatorCommand& command,
             return {values[0] == 1 ? command.code : command.channel2_code, Byte(values[1])};
     }
     return {};
+}
+
+OperatorRequest OperatorRequestOf(std::string_view word,
+                                  std::initializer_list<std::uint32_t> values) {
+    const OperatorCommand* command = FindOperatorCommand(word);
+    // The table is ours: a word missing from it, or values it does not take,
+    // is a mistake in the program.
+    assert(command != nullptr && values.size() == command->argument_count);
+    return BuildOperatorRequest(*command, std::span(values.begin(), values.size()));
 }
 
 }  // namespace devlink

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -69,5 +70,10 @@ std::optional<std::uint32_t> ArgumentValue(const OperatorArgument& argument, std
 // arguments, in order.
 OperatorRequest BuildOperatorRequest(const OperatorCommand& command,
                                      std::span<const std::uint32_t> values);
+
+// The request of a word of the table with values it takes: how the panel's
+// keys make theirs, so a key, vaz-ctl and OSC send the same frame.
+OperatorRequest OperatorRequestOf(std::string_view word,
+                                  std::initializer_list<std::uint32_t> values = {});
 
 }  // namespace devlink

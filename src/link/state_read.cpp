@@ -67,22 +67,9 @@ StateRead DeviceLink::ReadStateUnless(const std::function<bool()>& abandoned) {
     return taken ? StateRead::kTaken : StateRead::kNoAnswer;
 }
 
-void TakePipPosition(LinkState& link) {
-    const SwitcherAllData& state = link.m_switcher_all_data;
-    link.XPOS = PipPosition(state.PIP_Rect_X_H, state.PIP_Rect_X_L);
-    Trace("XPOS = %d \n", link.XPOS);
-    link.YPOS = PipPosition(state.PIP_Rect_Y_H, state.PIP_Rect_Y_L);
-    Trace("YPOS = %d \n", link.YPOS);
-}
-
-DeviceLink* LinkOrTrace(DeviceLink* link) {
-    if (link == nullptr) Trace("main dlg p is null ,return \n");
-    return link;
-}
-
-StateRead ReadSwitcherState(DeviceLink* link) {
-    if (LinkOrTrace(link) == nullptr) return StateRead::kNoLink;
-    return link->ReadState() ? StateRead::kTaken : StateRead::kNoAnswer;
+void TracePipPosition(const SwitcherAllData& state) {
+    Trace("XPOS = %d \n", PipX(state));
+    Trace("YPOS = %d \n", PipY(state));
 }
 
 }  // namespace devlink

@@ -56,4 +56,17 @@ inline std::uint16_t PipPosition(std::uint8_t high, std::uint8_t low) {
     return static_cast<std::uint16_t>(high * 256 + low);
 }
 
+// FTB is a toggle: each request takes the switcher to the other side of black.
+inline std::uint8_t FtbAfterToggle(std::uint8_t ftb) {
+    return ftb == 0 ? 1 : 0;
+}
+
+// The PIP window's position: the record is its one keeper.
+inline std::uint16_t PipX(const SwitcherAllData& state) {
+    return PipPosition(state.PIP_Rect_X_H, state.PIP_Rect_X_L);
+}
+inline std::uint16_t PipY(const SwitcherAllData& state) {
+    return PipPosition(state.PIP_Rect_Y_H, state.PIP_Rect_Y_L);
+}
+
 }  // namespace devlink

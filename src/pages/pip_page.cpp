@@ -32,10 +32,10 @@ void FillList(QComboBox* combo, std::span<const devlink::CodedValue> table, std:
 
 // Sends the code of the chosen item and waits for the switcher's answer,
 // which the link stores and traces.
-void SendChoice(devlink::DeviceLink* link, const QComboBox* combo,
+void SendChoice(session::SwitcherSession* session, const QComboBox* combo,
                 std::span<const devlink::CodedValue> table, std::uint8_t command) {
     const std::optional<std::uint8_t> code = ChosenCode(combo, table);
-    if (devlink::LinkOrTrace(link) != nullptr && code) link->SendAckedCommand(command, *code);
+    if (session::SessionOrTrace(session) != nullptr && code) session->SendAcked(command, *code);
 }
 
 }  // namespace
@@ -72,9 +72,9 @@ std::span<const MessageMapEntry> class_switcher_pip::GetMessageMap() const {
 bool class_switcher_pip::OnInitDialog() {
     CSettingsPage::OnInitDialog();
     PlaceGroupBox(m_group);
-    devlink::DeviceLink* link = devlink::LinkOrTrace(context_.link);
-    if (link == nullptr) return true;
-    const devlink::SwitcherAllData& state = link->m_switcher_all_data;
+    session::SwitcherSession* session = session::SessionOrTrace(context_.session);
+    if (session == nullptr) return true;
+    const devlink::SwitcherAllData& state = session->record();
 
     FillList(m_combo_bor_en, devlink::kPipBorderEnable, state.PIP_Bor_En);
     FillList(m_combo_bor_width, devlink::kPipBorderWidths, state.PIP_Bor_Width);
@@ -82,12 +82,12 @@ bool class_switcher_pip::OnInitDialog() {
     FillList(m_combo_size, devlink::kPipSizes, state.PIP_Size);
     if (state.PIP_Size < kPipWindows.size()) SetSliderRanges(state.PIP_Size);
 
-    devlink::TakePipPosition(*link);
-    m_slider_x->setValue(link->XPOS);
-    m_slider_y->setValue(link->YPOS);
+    devlink::TracePipPosition(state);
+    m_slider_x->setValue(devlink::PipX(state));
+    m_slider_y->setValue(devlink::PipY(state));
     // The record's values, even where a slider's range cut its position.
-    m_edit_x->setText(QString::number(link->XPOS));
-    m_edit_y->setText(QString::number(link->YPOS));
+    m_edit_x->setText(QString::number(devlink::PipX(state)));
+    m_edit_y->setText(QString::number(devlink::PipY(state)));
     return true;
 }
 
@@ -102,16 +102,16 @@ void class_switcher_pip::SetSliderRanges(int sizeIndex) {
 }
 
 void class_switcher_pip::OnSelchangeBorderEnable() {
-    SendChoice(context_.link, m_combo_bor_en, devlink::kPipBorderEnable, devlink::CMD_PIP_BOR_EN);
+    SendChoice(context_.session, m_combo_bor_en, devlink::kPipBorderEnable, devlink::CMD_PIP_BOR_EN);
 }
 
 void class_switcher_pip::OnSelchangeBorderWidth() {
-    SendChoice(context_.link, m_combo_bor_width, devlink::kPipBorderWidths,
+    SendChoice(context_.session, m_combo_bor_width, devlink::kPipBorderWidths,
                devlink::CMD_PIP_BOR_WIDTH);
 }
 
 void class_switcher_pip::OnSelchangeBorderColor() {
-    SendChoice(context_.link, m_combo_bor_color, devlink::kPipBorderColors,
+    SendChoice(context_.session, m_combo_bor_color, devlink::kPipBorderColors,
                devlink::CMD_PIP_BOR_COLOR);
 }
 
@@ -121,7 +121,7 @@ void class_switcher_pip::OnSelchangeWindowSize() {
     const int index = m_combo_size->currentIndex();
     if (index < 0 || index >= static_cast<int>(kPipWindows.size())) return;
     SetSliderRanges(index);
-    SendChoice(context_.link, m_combo_size, devlink::kPipSizes, devlink::CMD_PIP_SIZE);
+    SendChoice(context_.session, m_combo_size, devlink::kPipSizes, devlink::CMD_PIP_SIZE);
 }
 
 // The field beside a slider follows it; nothing is sent until the button is
@@ -129,19 +129,15 @@ void class_switcher_pip::OnSelchangeWindowSize() {
 void class_switcher_pip::OnCustomdrawPosition(int controlId) {
     const bool horizontal = controlId == IDC_SLIDER_PIP_X;
     const int position = (horizontal ? m_slider_x : m_slider_y)->value();
-    LampState& lamps = context_.state.m_lamp_state;
-    (horizontal ? lamps.pipHPos : lamps.pipVPos) = static_cast<std::uint16_t>(position);
     (horizontal ? m_edit_x : m_edit_y)->setText(QString::number(position));
 }
 
 void class_switcher_pip::OnPositionReleased(bool horizontal) {
-    devlink::DeviceLink* link = devlink::LinkOrTrace(context_.link);
-    if (link == nullptr) return;
+    session::SwitcherSession* session = session::SessionOrTrace(context_.session);
+    if (session == nullptr) return;
     const auto position =
         static_cast<std::uint16_t>((horizontal ? m_slider_x : m_slider_y)->value());
-    LampState& lamps = context_.state.m_lamp_state;
-    (horizontal ? lamps.pipHPos : lamps.pipVPos) = position;
-    link->SendAckedPosition(horizontal ? devlink::CMD_PIP_X : devlink::CMD_PIP_Y, position);
+    session->SendAckedPosition(horizontal ? devlink::CMD_PIP_X : devlink::CMD_PIP_Y, position);
 }
 
 bool class_switcher_pip::PreTranslateMessage(MSG* pMsg) {

@@ -5,7 +5,7 @@
 #include "resource.h"
 
 Class_switcher_reso::Class_switcher_reso(const PageContext& context)
-    : CSettingsPage(IDD_PAGE_RESO), link_(context.link) {}
+    : CSettingsPage(IDD_PAGE_RESO), session_(context.session) {}
 
 void Class_switcher_reso::DoDataExchange(CDataExchange* pDX) {
     CSettingsPage::DoDataExchange(pDX);
@@ -24,18 +24,18 @@ bool Class_switcher_reso::OnInitDialog() {
     CSettingsPage::OnInitDialog();
     PlaceGroupBox(m_group);
     InsertCodedItems(m_combo_reso, devlink::kOutputFormats);
-    if (devlink::LinkOrTrace(link_) == nullptr) return true;
+    if (session::SessionOrTrace(session_) == nullptr) return true;
     // The list shows formats by their code on the wire, not by position; a
     // code the list lacks shows the first format.
     const auto index =
-        devlink::IndexOfCode(devlink::kOutputFormats, link_->m_switcher_all_data.outputReso);
+        devlink::IndexOfCode(devlink::kOutputFormats, session_->record().outputReso);
     m_combo_reso->setCurrentIndex(static_cast<int>(index.value_or(0)));
     return true;
 }
 
 void Class_switcher_reso::OnSelchangeReso() {
     const std::optional<std::uint8_t> code = ChosenCode(m_combo_reso, devlink::kOutputFormats);
-    if (devlink::LinkOrTrace(link_) != nullptr && code) {
-        link_->SendAckedCommand(devlink::CMD_OUTPUT_RESO, *code);
+    if (session::SessionOrTrace(session_) != nullptr && code) {
+        session_->SendAcked(devlink::CMD_OUTPUT_RESO, *code);
     }
 }

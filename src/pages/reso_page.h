@@ -21,7 +21,7 @@ class Class_switcher_reso : public CSettingsPage {
   private:
     void OnSelchangeReso();
 
-    devlink::DeviceLink* link_;
+    session::SwitcherSession* session_;
     CMyGroupBox m_group;
     QComboBox* m_combo_reso = nullptr;
 };

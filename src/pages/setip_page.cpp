@@ -38,8 +38,8 @@ bool class_switcher_setip::OnInitDialog() {
     CSettingsPage::OnInitDialog();
     // The address the link last sent to or heard from; 0.0.0.0 before any
     // traffic. Not refreshed later: the window lives on, with what was typed.
-    if (const devlink::DeviceLink* link = devlink::LinkOrTrace(context_.link)) {
-        const std::uint32_t ip = link->m_peer_addr.ip;
+    if (const session::SwitcherSession* session = session::SessionOrTrace(context_.session)) {
+        const std::uint32_t ip = session->peer_ip();
         m_ip_address->SetAddress(AddressByte(ip, 24), AddressByte(ip, 16), AddressByte(ip, 8),
                                  AddressByte(ip, 0));
     }
@@ -52,9 +52,9 @@ bool class_switcher_setip::OnInitDialog() {
 }
 
 void class_switcher_setip::OnBnClickedChange() {
-    devlink::DeviceLink* link = devlink::LinkOrTrace(context_.link);
+    session::SwitcherSession* session = session::SessionOrTrace(context_.session);
     // Nothing to address before a search has found a switcher.
-    if (link == nullptr || link->m_device_count == 0) return;
+    if (session == nullptr || session->found().empty()) return;
     std::array<std::uint8_t, 4> address{};
     m_ip_address->GetAddress(address[0], address[1], address[2], address[3]);
     // A switcher moved to an address nobody can reach is lost until it is
@@ -73,8 +73,8 @@ void class_switcher_setip::OnBnClickedChange() {
     auto& payload = context_.state.m_new_ip_payload;
     payload.fill(0);
     std::copy(address.begin(), address.end(), payload.begin());
-    const devlink::Frame frame = devlink::BuildSetIpRequest(link->SelectedDevice(), payload);
-    const int sent = link->SendCommand(frame);
+    const devlink::Frame frame = devlink::BuildSetIpRequest(session->switcher(), payload);
+    const int sent = session->SendFrame(frame);
     // Nothing comes back from the switcher, so a frame that did not go out
     // is the one failure the window can see; it must not read as success.
     if (sent == static_cast<int>(devlink::kSetIpFrameLength)) {

@@ -17,19 +17,18 @@ void VA_ZERIDIVE_6284::OnAudioModeKey(int controlId) {
     const bool mixer = controlId == IDC_BTN_AUDIO_MIX;
     lamps_.SetAudioLamp(mixer ? AudioLamp::kMix : AudioLamp::kAfv);
     EnableMixerControls(mixer);
-    if (devlink::DeviceLink* link = Link()) {
-        link->SendCommand(mixer ? devlink::CMD_AUDIO_MIX : devlink::CMD_AUDIO_AFV);
-    }
+    SendKey(devlink::OperatorRequestOf(
+        "audio", {mixer ? devlink::CMD_AUDIO_MIX : devlink::CMD_AUDIO_AFV}));
 }
 
 void VA_ZERIDIVE_6284::OnBnClickedChannelKey() {}
 
 void VA_ZERIDIVE_6284::OnSelchangeChannel(int controlId) {
     const bool first = controlId == IDC_COMBO_CH1;
-    devlink::DeviceLink* link = Link();
+    session::SwitcherSession* session = Session();
     const auto code = ChosenCode(first ? m_combo_ch1 : m_combo_ch2, devlink::kAudioSources);
-    if (link == nullptr || !code) return;
-    link->SendCommand(first ? devlink::CMD_AUDIO_CH1 : devlink::CMD_AUDIO_CH2, *code);
+    if (session == nullptr || !code) return;
+    session->Send({first ? devlink::CMD_AUDIO_CH1 : devlink::CMD_AUDIO_CH2, *code});
 }
 
 // The label follows the slider; nothing is sent until the button is let go.
@@ -45,10 +44,8 @@ void VA_ZERIDIVE_6284::OnVolumeReleased(int controlId) {
     const int position = (first ? m_slider_vol1 : m_slider_vol2)->value();
     (first ? Lamps().vol1 : Lamps().vol2) = static_cast<std::uint16_t>(position);
     if (!first) devlink::Trace(" %d  esc  \n", position);
-    if (devlink::DeviceLink* link = Link()) {
-        link->SendCommand(first ? devlink::CMD_AUDIO_VOL1 : devlink::CMD_AUDIO_VOL2,
-                          static_cast<std::uint8_t>(position & 0xFF));
-    }
+    SendKey(devlink::OperatorRequestOf(
+        "volume", {first ? 1u : 2u, static_cast<std::uint32_t>(position & 0xFF)}));
 }
 
 void VA_ZERIDIVE_6284::ShowChannel(int channel, std::uint8_t code) {

@@ -22,11 +22,11 @@ void VA_ZERIDIVE_6284::OnFunctionKey(int controlId) {
     state_.c_fkey_lit = static_cast<std::uint8_t>(key);
     if (key == 1) ShowPage(kResolutionPage);
     if (key == 2) {
-        if (devlink::DeviceLink* link = Link()) link->SendCommand(devlink::CMD_F2);
+        SendKey(devlink::OperatorRequestOf("f2"));
     }
     SetTimer(kFunctionFlashTimer, kFlashPeriodMs);
     if (key == 3) {
-        if (devlink::DeviceLink* link = Link()) link->SendCommand(devlink::CMD_F3);
+        SendKey(devlink::OperatorRequestOf("f3"));
     }
 }
 
@@ -52,13 +52,13 @@ void VA_ZERIDIVE_6284::ShowPage(PageKind kind) {
     }
     switch (kind) {
         case kResolutionPage:
-            m_p_page_dlg = new Class_switcher_reso(PageContext{link_, state_});
+            m_p_page_dlg = new Class_switcher_reso(PageContext{session_, state_});
             break;
         case kSourcePage:
             m_p_page_dlg = new class_switcher_src;
             break;
         case kPipPage:
-            m_p_page_dlg = new class_switcher_pip(PageContext{link_, state_});
+            m_p_page_dlg = new class_switcher_pip(PageContext{session_, state_});
             break;
         default:
             m_p_page_dlg = new Class_switcher_init;

@@ -1,6 +1,7 @@
 // The control panel of the selected switcher: source rows, CUT and AUTO,
 // transition, rate and effect keys, audio, function keys and the page area.
-// It is given the link, the panel's state and the key buttons when it is made;
+// It is given the switcher session, the panel's state and the key buttons when
+// it is made;
 // the keys belong to the main window and are bound again to every panel.
 #pragma once
 
@@ -10,11 +11,12 @@
 
 #include "button_st.h"
 #include "dialog.h"
-#include "link/device_link.h"
+#include "link/operator_commands.h"
 #include "page_context.h"
 #include "panel_keys.h"
 #include "panel_lamps.h"
 #include "panel_state.h"
+#include "session/switcher_session.h"
 #include "state_mirror_rules.h"
 
 // A window rectangle: left, top, right, bottom.
@@ -26,7 +28,7 @@ struct RECT {
 };
 
 struct PanelContext {
-    devlink::DeviceLink* link = nullptr;  // null: the handlers trace and send nothing
+    session::SwitcherSession* session = nullptr;  // null: the handlers trace and send nothing
     PanelState& state;
     PanelKeys& keys;
 };
@@ -52,6 +54,13 @@ class VA_ZERIDIVE_6284 : public CDialog, private MirrorTarget {
     void ApplySwitcherState();
     // Presses the panel key this key stands for; false when it stands for none.
     bool PressKeyboardShortcut(int key, bool control);
+    // Carries out a request from show control as the operator's key does it:
+    // the same lamps, frames and trace lines. False for a request no key makes.
+    bool PerformRequest(const devlink::OperatorRequest& request);
+    // Whether now suits an exchange the operator did not ask for: a read
+    // would fight a running AUTO or a held slider; an open list or box takes
+    // the operator's attention.
+    session::Calm CalmForExchanges() const;
     void ShowPage(PageKind kind) override;
 
     CDialog* m_p_page_dlg = nullptr;
@@ -82,8 +91,11 @@ class VA_ZERIDIVE_6284 : public CDialog, private MirrorTarget {
 
   private:
     void SetUpKey(int controlId, int x, int y, int width, int height);
-    // The link, or null after the trace line that says there is none.
-    devlink::DeviceLink* Link() const { return devlink::LinkOrTrace(link_); }
+    // The session, or null after the trace line that says there is none.
+    session::SwitcherSession* Session() const { return session::SessionOrTrace(session_); }
+    // Sends a key's request, when there is a session to send it with.
+    void SendKey(const devlink::OperatorRequest& request);
+    void SetPip(bool on);
     LampState& Lamps() { return state_.m_lamp_state; }
 
     // Source rows, CUT and AUTO.
@@ -117,7 +129,7 @@ class VA_ZERIDIVE_6284 : public CDialog, private MirrorTarget {
     void StartFtbBlink() override;
     void StopFtbBlink() override;
 
-    devlink::DeviceLink* link_;
+    session::SwitcherSession* session_;
     PanelState& state_;
     PanelKeys& keys_;
     PanelLamps lamps_;

@@ -8,7 +8,6 @@
 #include "control_color.h"
 #include "key_images.h"
 #include "keyboard_shortcuts.h"
-#include "link/device_link.h"
 #include "link/trace.h"
 #include "link/value_codes.h"
 #include "panel.h"
@@ -65,7 +64,7 @@ const QColor kTransparent(0, 0, 0);
 
 VA_ZERIDIVE_6284::VA_ZERIDIVE_6284(const PanelContext& context)
     : CDialog(IDD_SWITCHER_PANEL),
-      link_(context.link),
+      session_(context.session),
       state_(context.state),
       keys_(context.keys),
       lamps_(context.state, context.keys) {}
@@ -113,11 +112,11 @@ bool VA_ZERIDIVE_6284::PressKeyboardShortcut(int key, bool control) {
 
 bool VA_ZERIDIVE_6284::OnInitDialog() {
     CDialog::OnInitDialog();
-    // A panel without a link still shows its keys, with an all-zero record.
-    devlink::SwitcherAllData no_record;
-    devlink::SwitcherAllData& record = link_ ? link_->m_switcher_all_data : no_record;
+    // A panel without a session still shows its keys, with an all-zero record.
+    if (session_ != nullptr) session_->ClearRecord();
+    const devlink::SwitcherAllData no_record;
+    const devlink::SwitcherAllData& record = session_ ? session_->record() : no_record;
     Lamps() = {};
-    record = {};
 
     for (const KeyPlacement& key : kKeyPlacements) {
         SetUpKey(key.controlId, key.x, key.y, key.width, key.height);
@@ -181,9 +180,7 @@ bool VA_ZERIDIVE_6284::OnInitDialog() {
     m_p_page_dlg = first_page;
 
     state_.pipKey = state_.ftbKey = state_.stillKey = KeyState::kOff;
-    if (link_ != nullptr) link_->XPOS = link_->YPOS = 0;
-
-    if (devlink::ReadSwitcherState(link_) != devlink::StateRead::kNoLink) ApplySwitcherState();
+    if (session::ReadSwitcherState(session_) != devlink::StateRead::kNoLink) ApplySwitcherState();
     return false;
 }
 

@@ -16,39 +16,38 @@ constexpr int kAutoPeriodMs = 5;
 // Both rows: the key's row lights the key's source and sends the row's
 // command with it.
 void VA_ZERIDIVE_6284::OnSourceKey(int controlId) {
-    devlink::DeviceLink* link = Link();
-    if (link == nullptr) return;
+    session::SwitcherSession* session = Session();
+    if (session == nullptr) return;
     for (const SourceKey& key : kSourceKeys) {
         if (key.pgmId == controlId) {
             if (Lamps().pgmLamp != key.code) lamps_.SetPgmLamp(key.code);
-            link->SendCommand(devlink::CMD_PGM, Lamps().pgmLamp);
+            session->Send(devlink::OperatorRequestOf("pgm", {Lamps().pgmLamp}));
         } else if (key.pvwId == controlId) {
             if (Lamps().pvwLamp != key.code) lamps_.SetPvwLamp(key.code);
-            link->SendCommand(devlink::CMD_PVW, Lamps().pvwLamp);
+            session->Send(devlink::OperatorRequestOf("pvw", {Lamps().pvwLamp}));
         }
     }
 }
 
 void VA_ZERIDIVE_6284::OnBnClickedCut() {
-    devlink::DeviceLink* link = Link();
-    if (link == nullptr) return;
+    session::SwitcherSession* session = Session();
+    if (session == nullptr) return;
     // The swap happens between the send's pause and the socket's close.
-    link->SendCommand(devlink::BuildRequest(link->SelectedDevice(), devlink::CMD_CUT),
-                      [this](int sent) {
-                          Trace("sendRet %d\n", sent);
-                          Trace("send cut\n");
-                          lamps_.SwitchPvmPgm();
-                      });
+    session->Send(devlink::OperatorRequestOf("cut"), [this](int sent) {
+        Trace("sendRet %d\n", sent);
+        Trace("send cut\n");
+        lamps_.SwitchPvmPgm();
+    });
 }
 
 void VA_ZERIDIVE_6284::OnBnClickedAuto() {
-    devlink::DeviceLink* link = Link();
-    if (link == nullptr) return;
+    session::SwitcherSession* session = Session();
+    if (session == nullptr) return;
     if (Lamps().autoLamp != 0) {
         Trace(" is auto now ,return \n");
         return;
     }
-    link->SendCommand(devlink::CMD_AUTO);
+    session->Send(devlink::OperatorRequestOf("auto"));
     state_.c_nb_auto = 0;
     SetTimer(kAutoTimer, kAutoPeriodMs);
     Trace(" Auto \n");

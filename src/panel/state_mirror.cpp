@@ -4,9 +4,9 @@
 #include "state_mirror_rules.h"
 
 void VA_ZERIDIVE_6284::ApplySwitcherState() {
-    // A panel without a link mirrors an all-zero record.
-    devlink::LinkState no_link;
-    MirrorSwitcherState(link_ ? *link_ : no_link, lamps_, *this);
+    // A panel without a session mirrors an all-zero record.
+    const devlink::SwitcherAllData no_record;
+    MirrorSwitcherState(session_ ? session_->record() : no_record, lamps_, *this);
 }
 
 void VA_ZERIDIVE_6284::StartFtbBlink() {
@@ -18,7 +18,7 @@ void VA_ZERIDIVE_6284::StopFtbBlink() {
 }
 
 void VA_ZERIDIVE_6284::OnBnClickedSynchorn() {
-    if (devlink::ReadSwitcherState(link_) != devlink::StateRead::kNoLink) ApplySwitcherState();
+    if (session::ReadSwitcherState(session_) != devlink::StateRead::kNoLink) ApplySwitcherState();
     ShowPage(kPlaceholderPage);
-    if (link_ != nullptr && link_->m_switcher_all_data.PIP_State == 1) ShowPage(kPipPage);
+    if (session_ != nullptr && session_->record().PIP_State == 1) ShowPage(kPipPage);
 }

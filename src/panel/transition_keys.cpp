@@ -9,17 +9,16 @@
 void VA_ZERIDIVE_6284::OnRateKey(int controlId) {
     const auto rate = static_cast<std::uint8_t>(controlId - IDC_BTN_RATE1 + 1);
     if (Lamps().autoLamp != 1) lamps_.SetRateLamp(rate);
-    if (devlink::DeviceLink* link = Link()) {
-        link->SendCommand(devlink::CMD_RATE, static_cast<std::uint8_t>(rate - 1));
-    }
+    SendKey(devlink::OperatorRequestOf("rate", {rate}));
 }
 
 // MIX and FADE: the transition type lamp, with the wipe arrows dark.
 void VA_ZERIDIVE_6284::OnTransitionTypeKey(int controlId) {
-    devlink::DeviceLink* link = Link();
-    if (link == nullptr) return;
+    session::SwitcherSession* session = Session();
+    if (session == nullptr) return;
     const bool mix = controlId == IDC_BTN_TRANS_MIX;
-    link->SendCommand(mix ? devlink::CMD_TRANS_MIX : devlink::CMD_TRANS_FADE);
+    session->Send(devlink::OperatorRequestOf(
+        "transition", {mix ? devlink::CMD_TRANS_MIX : devlink::CMD_TRANS_FADE}));
     lamps_.SetTransLamp(mix ? 0 : 1);
     lamps_.UnlightWipeKeys();
 }
@@ -29,24 +28,19 @@ void VA_ZERIDIVE_6284::OnWipeKey(int controlId) {
     if (key == nullptr) return;
     for (const int type_key : kTransitionTypeKeys) lamps_.LightKey(type_key, false);
     lamps_.SetWipeLamp(key->lamp);
-    if (devlink::DeviceLink* link = Link()) {
-        link->SendCommand(devlink::CMD_TRANS_WIPE,
-                          static_cast<std::uint8_t>(devlink::kWipePayloadBase + key->wipeType));
-    }
+    SendKey(devlink::OperatorRequestOf("wipe", {key->wipeType}));
 }
 
 void VA_ZERIDIVE_6284::OnBnClickedFtb() {
     if (state_.ftbKey == KeyState::kOnByMirror) state_.ftbKey = KeyState::kFtbOn;
     lamps_.SetFtbKey(state_.ftbKey == KeyState::kFtbOn ? KeyState::kOff : KeyState::kFtbOn);
-    devlink::DeviceLink* link = Link();
-    if (link == nullptr) return;
-    link->SendCommand(devlink::CMD_FTB);
-    std::uint8_t& ftb = link->m_switcher_all_data.FTB;
-    if (ftb == 0) {
-        ftb = 1;
+    session::SwitcherSession* session = Session();
+    if (session == nullptr) return;
+    session->Send(devlink::OperatorRequestOf("ftb"));
+    session->NoteFtbToggled();
+    if (session->record().FTB == 1) {
         SetTimer(kFtbBlinkTimer, kFtbBlinkMs);
     } else {
-        ftb = 0;
         lamps_.LightKey(IDC_BTN_FTB, false);
         KillTimer(kFtbBlinkTimer);
     }
@@ -59,12 +53,14 @@ void VA_ZERIDIVE_6284::OnFtbBlinkTick() {
 
 void VA_ZERIDIVE_6284::OnBnClickedPip() {
     if (state_.pipKey == KeyState::kOnByMirror) state_.pipKey = KeyState::kPipOn;
-    const bool switching_off = state_.pipKey == KeyState::kPipOn;
-    lamps_.SetPipKey(switching_off ? KeyState::kOff : KeyState::kPipOn);
-    if (devlink::DeviceLink* link = Link()) {
-        link->SendCommand(devlink::CMD_PIP, static_cast<std::uint8_t>(switching_off ? 0 : 1));
-    }
-    ShowPage(switching_off ? kPlaceholderPage : kPipPage);
+    SetPip(state_.pipKey != KeyState::kPipOn);
+}
+
+// The PIP key's work for either state: show control asks for one, not a toggle.
+void VA_ZERIDIVE_6284::SetPip(bool on) {
+    lamps_.SetPipKey(on ? KeyState::kPipOn : KeyState::kOff);
+    SendKey(devlink::OperatorRequestOf("pip", {on ? 1u : 0u}));
+    ShowPage(on ? kPipPage : kPlaceholderPage);
 }
 
 void VA_ZERIDIVE_6284::OnBnClickedStill() {
@@ -75,5 +71,5 @@ void VA_ZERIDIVE_6284::OnBnClickedStill() {
     } else {
         lamps_.SetStillKey(KeyState::kStillOn);
     }
-    if (devlink::DeviceLink* link = Link()) link->SendCommand(devlink::CMD_STILL);
+    SendKey(devlink::OperatorRequestOf("still"));
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "link/value_codes.h"
 #include "resource.h"
 
 struct KeyImages {
@@ -66,11 +67,11 @@ struct SourceKey {
     int pvwId;
 };
 inline constexpr std::array<SourceKey, 5> kSourceKeys = {{
-    {1, IDC_BTN_PGM1, IDC_BTN_PVW1},
-    {2, IDC_BTN_PGM2, IDC_BTN_PVW2},
-    {3, IDC_BTN_PGM3, IDC_BTN_PVW3},
-    {4, IDC_BTN_PGM4, IDC_BTN_PVW4},
-    {9, IDC_BTN_PGM_BAR, IDC_BTN_PVW_BAR},
+    {devlink::kVideoSources[0].code, IDC_BTN_PGM1, IDC_BTN_PVW1},
+    {devlink::kVideoSources[1].code, IDC_BTN_PGM2, IDC_BTN_PVW2},
+    {devlink::kVideoSources[2].code, IDC_BTN_PGM3, IDC_BTN_PVW3},
+    {devlink::kVideoSources[3].code, IDC_BTN_PGM4, IDC_BTN_PVW4},
+    {devlink::kVideoSources[4].code, IDC_BTN_PGM_BAR, IDC_BTN_PVW_BAR},
 }};
 
 constexpr const SourceKey* FindSourceKey(std::uint8_t code) {
@@ -95,10 +96,10 @@ struct WipeKey {
     std::uint8_t wipeType;
 };
 inline constexpr std::array<WipeKey, 4> kWipeKeys = {{
-    {IDC_BTN_WIPE_U, 0, 2},
-    {IDC_BTN_WIPE_D, 1, 6},
-    {IDC_BTN_WIPE_L, 2, 0},
-    {IDC_BTN_WIPE_R, 3, 4},
+    {IDC_BTN_WIPE_U, 0, devlink::kWipeDirections[1].code},
+    {IDC_BTN_WIPE_D, 1, devlink::kWipeDirections[3].code},
+    {IDC_BTN_WIPE_L, 2, devlink::kWipeDirections[0].code},
+    {IDC_BTN_WIPE_R, 3, devlink::kWipeDirections[2].code},
 }};
 
 constexpr const WipeKey* FindWipeKey(int controlId) {

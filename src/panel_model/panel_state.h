@@ -9,7 +9,7 @@
 #include "link/frame.h"
 
 // Which lamp of each one-of-many key group is lit, and the last slider
-// positions. Cleared for every new panel.
+// positions of the volume sliders. Cleared for every new panel.
 struct LampState {
     std::uint8_t pgmLamp = 0;    // source lit on the PGM row: 1-4, 9 BAR, 0 none
     std::uint8_t pvwLamp = 0;    // source lit on the PVW row
@@ -18,8 +18,6 @@ struct LampState {
     std::uint8_t pageShown = 0;  // page kind last shown (PageKind), 0 none yet
     std::uint8_t wipeLamp = 0;   // 0 U, 1 D, 2 L, 3 R, 4 MIX, 5 FADE
     std::uint8_t transLamp = 0;  // 0 MIX, 1 FADE
-    std::uint16_t pipHPos = 0;
-    std::uint16_t pipVPos = 0;
     std::uint16_t vol1 = 0;
     std::uint16_t vol2 = 0;
 };

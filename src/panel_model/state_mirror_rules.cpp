@@ -2,8 +2,8 @@
 
 #include "key_images.h"
 
-void MirrorSwitcherState(devlink::LinkState& link, PanelLamps& lamps, MirrorTarget& target) {
-    const devlink::SwitcherAllData& state = link.m_switcher_all_data;
+void MirrorSwitcherState(const devlink::SwitcherAllData& state, PanelLamps& lamps,
+                         MirrorTarget& target) {
     PanelState& panel = lamps.state();
     const LampState& lit = panel.m_lamp_state;
 
@@ -49,7 +49,7 @@ void MirrorSwitcherState(devlink::LinkState& link, PanelLamps& lamps, MirrorTarg
         lamps.LightKey(IDC_BTN_PIP, false);
     }
 
-    devlink::TakePipPosition(link);
+    devlink::TracePipPosition(state);
 
     if (state.StillState == 1) {
         lamps.LightKey(IDC_BTN_STILL, true);

@@ -22,6 +22,7 @@ class MirrorTarget {
     virtual void ShowPage(PageKind kind) = 0;
 };
 
-// Shows the link's state record on every lamp and control. Takes the PIP
-// position into the link's XPOS and YPOS as well.
-void MirrorSwitcherState(devlink::LinkState& link, PanelLamps& lamps, MirrorTarget& target);
+// Shows the state record on every lamp and control, and traces its PIP
+// position.
+void MirrorSwitcherState(const devlink::SwitcherAllData& state, PanelLamps& lamps,
+                         MirrorTarget& target);

@@ -53,7 +53,7 @@ class RunBridgeTest : public testing::Test {
             while (next < steps.size() && steps[next].at_ms <= now) steps[next++].act();
             return now >= end_ms;
         };
-        return bridge::RunBridge(harness_.link, options_, stop,
+        return bridge::RunBridge(harness_.session, options_, stop,
                                  [this](std::string_view line) { log_.emplace_back(line); });
     }
 
@@ -78,7 +78,7 @@ class RunBridgeTest : public testing::Test {
         return std::nullopt;
     }
 
-    testing_support::LinkHarness harness_;
+    testing_support::SessionHarness harness_;
     FakeSwitchers switchers_{harness_.system};
     FakeSwitcher& switcher_;
     bridge::BridgeOptions options_;
@@ -94,7 +94,7 @@ TEST_F(RunBridgeTest, AnOscCommandReachesTheSwitcherAsThePanelsFrame) {
     ASSERT_TRUE(Run({}, 300));
     EXPECT_EQ(switcher_.state().pgmCh, 9);
     const devlink::Frame panel_frame =
-        devlink::BuildRequest(harness_.link.SelectedDevice(), devlink::CMD_PGM, std::uint8_t{9});
+        devlink::BuildRequest(harness_.session.switcher(), devlink::CMD_PGM, std::uint8_t{9});
     int frames = 0;
     for (const auto& sent : harness_.system.sent()) {
         if (sent.to == kDeviceA && sent.bytes.size() == panel_frame.size &&

@@ -29,8 +29,8 @@ TEST_F(LabAcked, StoresTheValueTheDeviceReports) {
     auto field = [](std::uint8_t S::*member) {
         return [member](const devlink::DeviceLink& link) { return Stored(member, link); };
     };
-    auto xpos = [](const devlink::DeviceLink& link) { return link.XPOS; };
-    auto ypos = [](const devlink::DeviceLink& link) { return link.YPOS; };
+    auto xpos = [](const devlink::DeviceLink& link) { return PipX(link.m_switcher_all_data); };
+    auto ypos = [](const devlink::DeviceLink& link) { return PipY(link.m_switcher_all_data); };
     const std::vector<AckedCase> cases = {
         {"size small", devlink::CMD_PIP_SIZE, 0, 0, 0, field(&S::PIP_Size)},
         {"X 1440", devlink::CMD_PIP_X, 1440, 1440, 0, xpos},
@@ -63,10 +63,6 @@ TEST_F(LabAcked, StoresTheValueTheDeviceReports) {
 
         ASSERT_TRUE(link_.ReadState());
         EXPECT_EQ(link_.m_switcher_all_data, SimState(0));
-        link_.XPOS = devlink::PipPosition(link_.m_switcher_all_data.PIP_Rect_X_H,
-                                          link_.m_switcher_all_data.PIP_Rect_X_L);
-        link_.YPOS = devlink::PipPosition(link_.m_switcher_all_data.PIP_Rect_Y_H,
-                                          link_.m_switcher_all_data.PIP_Rect_Y_L);
         EXPECT_EQ(c.stored(link_), c.in_force) << "the device holds another value";
     }
 }

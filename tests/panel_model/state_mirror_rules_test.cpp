@@ -31,11 +31,9 @@ class RecordingTarget final : public MirrorTarget {
 
 struct MirrorFixture {
     void Mirror(const devlink::SwitcherAllData& record) {
-        link.m_switcher_all_data = record;
-        MirrorSwitcherState(link, lamps, target);
+        MirrorSwitcherState(record, lamps, target);
     }
 
-    devlink::LinkState link;
     PanelState state;
     RecordingKeys keys;
     PanelLamps lamps{state, keys};
@@ -85,8 +83,6 @@ TEST(StateMirror, ShowsEveryFieldOnLampsKeyStatesAndControls) {
     EXPECT_EQ(f.target.calls,
               (std::vector<std::string>{"mixer on", "channel 1 7", "volume 1 80", "volume 2 20",
                                         "channel 2 3", "blink", "page 3"}));
-    EXPECT_EQ(f.link.XPOS, 1440);
-    EXPECT_EQ(f.link.YPOS, 44);
     EXPECT_EQ(f.trace.lines(), (std::vector<std::string>{"XPOS = 1440 \n", "YPOS = 44 \n"}));
 }
 

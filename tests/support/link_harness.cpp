@@ -28,8 +28,8 @@ int TraceCapture::Count(const std::string& line) const {
     return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));
 }
 
-void LinkHarness::SelectDevice(int index, net::Endpoint device, std::uint8_t dev_type,
-                               std::uint8_t dev_id) {
+void PutSelectedDevice(devlink::DeviceLink& link, int index, net::Endpoint device,
+                       std::uint8_t dev_type, std::uint8_t dev_id) {
     devlink::DeviceRecord& record = link.m_device_table[static_cast<std::size_t>(index)];
     record = {};
     const std::string text = net::FormatIpv4(device.ip);

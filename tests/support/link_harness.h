@@ -9,6 +9,7 @@
 #include "link/device_link.h"
 #include "link/trace.h"
 #include "net/fake_system.h"
+#include "session_test_access.h"
 
 namespace testing_support {
 
@@ -53,16 +54,36 @@ inline constexpr net::Endpoint kDeviceA{0x0A4D000B, 7000};   // 10.77.0.11
 inline constexpr net::Endpoint kDeviceB{0x0A4D000C, 7000};   // 10.77.0.12
 inline constexpr net::Endpoint kStranger{0x0A4D0063, 7000};  // 10.77.0.99
 
+// Puts a device in the link's table at index and selects it, as if a search
+// had found it there.
+void PutSelectedDevice(devlink::DeviceLink& link, int index, net::Endpoint device,
+                       std::uint8_t dev_type = 0x42, std::uint8_t dev_id = 0x07);
+
 struct LinkHarness {
     explicit LinkHarness(std::uint32_t start_tick = 0) : system(start_tick) {}
 
-    // Puts a device in the table at index and selects it.
     void SelectDevice(int index, net::Endpoint device, std::uint8_t dev_type = 0x42,
-                      std::uint8_t dev_id = 0x07);
+                      std::uint8_t dev_id = 0x07) {
+        PutSelectedDevice(link, index, device, dev_type, dev_id);
+    }
 
     net::FakeSystem system;
     RecordingWindows windows;
     devlink::DeviceLink link{system, windows};
+    TraceCapture trace;
+};
+
+// The same around a switcher session.
+struct SessionHarness {
+    void SelectDevice(int index, net::Endpoint device, std::uint8_t dev_type = 0x42,
+                      std::uint8_t dev_id = 0x07) {
+        PutSelectedDevice(session::SessionTestAccess::Link(session), index, device, dev_type,
+                          dev_id);
+    }
+
+    net::FakeSystem system;
+    RecordingWindows windows;
+    session::SwitcherSession session{system, windows};
     TraceCapture trace;
 };
 

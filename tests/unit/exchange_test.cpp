@@ -194,7 +194,7 @@ TEST(SendAckedCommand, ShortAnswerReadsZerosNotAnEarlierDatagramsBytes) {
     EXPECT_EQ(answer->status, 0);
     EXPECT_EQ(h.link.m_switcher_all_data.PIP_Rect_X_L, 0);
     EXPECT_EQ(h.link.m_switcher_all_data.PIP_Rect_X_H, 0);
-    EXPECT_EQ(h.link.XPOS, 0);
+    EXPECT_EQ(devlink::PipX(h.link.m_switcher_all_data), 0);
 }
 
 TEST(SendAckedCommand, PositionAnswerSetsBothBytesAndThePosition) {
@@ -204,7 +204,7 @@ TEST(SendAckedCommand, PositionAnswerSetsBothBytesAndThePosition) {
     h.link.SendAckedPosition(devlink::CMD_PIP_X, 1440);
 
     EXPECT_EQ(testing_support::ToHex({h.system.sent()[0].bytes.data() + 17, 2}), "A0 05");
-    EXPECT_EQ(h.link.XPOS, 640);
+    EXPECT_EQ(devlink::PipX(h.link.m_switcher_all_data), 640);
     EXPECT_EQ(h.link.m_switcher_all_data.PIP_Rect_X_L, 0x80);
     EXPECT_EQ(h.link.m_switcher_all_data.PIP_Rect_X_H, 0x02);
     EXPECT_EQ(h.trace.lines(),
@@ -213,8 +213,8 @@ TEST(SendAckedCommand, PositionAnswerSetsBothBytesAndThePosition) {
     h.trace.Clear();
     h.system.DeliverIn(5, kDeviceA, AckDatagram(devlink::CMD_PIP_Y, 0, 0x2A, 0x03));
     h.link.SendAckedPosition(devlink::CMD_PIP_Y, 810);
-    EXPECT_EQ(h.link.YPOS, 810);
-    EXPECT_EQ(h.link.XPOS, 640);
+    EXPECT_EQ(devlink::PipY(h.link.m_switcher_all_data), 810);
+    EXPECT_EQ(devlink::PipX(h.link.m_switcher_all_data), 640);
     EXPECT_EQ(h.trace.lines(),
               (std::vector<std::string>{"send ok \n", "2a \n", "3 \n", "YPOS = 810 \n"}));
 }

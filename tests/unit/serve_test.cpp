@@ -23,7 +23,7 @@ bool DefaultTermination() {
 
 TEST(Serve, RunsUntilSigtermThenRestoresTheHandlers) {
     ASSERT_TRUE(DefaultTermination());
-    testing_support::LinkHarness h;
+    testing_support::SessionHarness h;
     h.SelectDevice(0, kDeviceA);
     int reads = 0;
     // The switcher answers each state read; at the third, SIGTERM arrives.
@@ -38,7 +38,7 @@ TEST(Serve, RunsUntilSigtermThenRestoresTheHandlers) {
         if (++reads == 3) std::raise(SIGTERM);
     });
     std::ostringstream err;
-    EXPECT_EQ(cli::Serve(h.link, {}, err), cli::kDone);
+    EXPECT_EQ(cli::Serve(h.session, {}, err), cli::kDone);
     EXPECT_EQ(reads, 3);
     EXPECT_NE(err.str().find("vaz-ctl serve: OSC on UDP port 9000;"), std::string::npos)
         << err.str();
@@ -48,11 +48,11 @@ TEST(Serve, RunsUntilSigtermThenRestoresTheHandlers) {
 }
 
 TEST(Serve, ANetworkFailureWhenTheOscPortCannotBeHad) {
-    testing_support::LinkHarness h;
+    testing_support::SessionHarness h;
     h.SelectDevice(0, kDeviceA);
     h.system.fail_bind = true;
     std::ostringstream err;
-    EXPECT_EQ(cli::Serve(h.link, {}, err), cli::kNetworkFailed);
+    EXPECT_EQ(cli::Serve(h.session, {}, err), cli::kNetworkFailed);
     EXPECT_EQ(err.str(),
               "vaz-ctl serve: cannot listen for OSC on UDP port 9000 (does another program hold "
               "it?)\n");

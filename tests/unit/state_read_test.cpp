@@ -70,12 +70,12 @@ const std::string kNotRight =
     "the cmd is not right\xEF\xBC\x8C"
     "continue \n";
 
-TEST(ReadSwitcherState, TakesTheReplyAndLogsEveryField) {
+TEST(StateRead, TakesTheReplyAndLogsEveryField) {
     LinkHarness h;
     h.SelectDevice(0, kDeviceA);
     h.system.DeliverIn(4, kDeviceA, StateReply(SampleState()));
 
-    EXPECT_EQ(devlink::ReadSwitcherState(&h.link), devlink::StateRead::kTaken);
+    EXPECT_EQ(h.link.ReadStateUnless([] { return false; }), devlink::StateRead::kTaken);
 
     ASSERT_EQ(h.system.sent().size(), 1u);
     EXPECT_EQ(testing_support::ToHex(h.system.sent()[0].bytes),
@@ -87,7 +87,7 @@ TEST(ReadSwitcherState, TakesTheReplyAndLogsEveryField) {
     EXPECT_EQ(h.system.open_socket_count(), 0u);
 }
 
-TEST(ReadSwitcherState, SkipsOtherDatagramsUntilTheReply) {
+TEST(StateRead, SkipsOtherDatagramsUntilTheReply) {
     LinkHarness h;
     h.SelectDevice(0, kDeviceA);
     h.system.DeliverIn(1, kDeviceA, testing_support::AckDatagram(0x9D, 0, 1));
@@ -95,7 +95,7 @@ TEST(ReadSwitcherState, SkipsOtherDatagramsUntilTheReply) {
     h.system.DeliverIn(3, kDeviceA, testing_support::FromHex("A5 6C"));
     h.system.DeliverIn(5, kDeviceA, StateReply(SampleState()));
 
-    devlink::ReadSwitcherState(&h.link);
+    h.link.ReadStateUnless([] { return false; });
 
     EXPECT_EQ(h.trace.Count("rev sucess \n"), 3);
     EXPECT_EQ(h.trace.Count(kNotRight), 2);
@@ -103,18 +103,18 @@ TEST(ReadSwitcherState, SkipsOtherDatagramsUntilTheReply) {
     EXPECT_EQ(h.trace.lines().size(), 5u + 23u);
 }
 
-TEST(ReadSwitcherState, AcceptsAReplyByItsCodeAloneWhateverItsChecksum) {
+TEST(StateRead, AcceptsAReplyByItsCodeAloneWhateverItsChecksum) {
     LinkHarness h;
     h.SelectDevice(0, kDeviceA);
     std::vector<std::uint8_t> reply = StateReply(SampleState());
     reply[reply.size() - 3] ^= 0xFF;
     reply.back() = 0x00;
     h.system.DeliverIn(4, kDeviceA, reply);
-    devlink::ReadSwitcherState(&h.link);
+    h.link.ReadStateUnless([] { return false; });
     EXPECT_EQ(h.link.m_switcher_all_data, SampleState());
 }
 
-TEST(ReadSwitcherState, RefusesAReplyTooShortForTheRecord) {
+TEST(StateRead, RefusesAReplyTooShortForTheRecord) {
     LinkHarness h;
     h.SelectDevice(0, kDeviceA);
     h.link.m_switcher_all_data = SampleState();
@@ -122,38 +122,32 @@ TEST(ReadSwitcherState, RefusesAReplyTooShortForTheRecord) {
     short_reply.resize(55);  // one byte short of RtdSource
     h.system.DeliverIn(4, kDeviceA, short_reply);
 
-    devlink::ReadSwitcherState(&h.link);
+    h.link.ReadStateUnless([] { return false; });
 
     EXPECT_EQ(h.link.m_switcher_all_data, SampleState());
     EXPECT_EQ(h.trace.Count("wait time over \n"), 1);
 }
 
-TEST(ReadSwitcherState, SilenceKeepsTheRecordAfterThreeHundredMilliseconds) {
+TEST(StateRead, SilenceKeepsTheRecordAfterThreeHundredMilliseconds) {
     LinkHarness h;
     h.SelectDevice(0, kDeviceA);
     h.link.m_switcher_all_data = SampleState();
-    EXPECT_EQ(devlink::ReadSwitcherState(&h.link), devlink::StateRead::kNoAnswer);
+    EXPECT_EQ(h.link.ReadStateUnless([] { return false; }), devlink::StateRead::kNoAnswer);
     EXPECT_EQ(h.link.m_switcher_all_data, SampleState());
     EXPECT_EQ(h.trace.lines(), std::vector<std::string>{"wait time over \n"});
     EXPECT_EQ(h.system.elapsed_ms(), 301u);
     EXPECT_EQ(h.system.open_socket_count(), 0u);
 }
 
-TEST(ReadSwitcherState, WithoutALinkSendsNothing) {
-    testing_support::TraceCapture trace;
-    EXPECT_EQ(devlink::ReadSwitcherState(nullptr), devlink::StateRead::kNoLink);
-    EXPECT_EQ(trace.lines(), std::vector<std::string>{"main dlg p is null ,return \n"});
-}
-
-TEST(ReadSwitcherState, WithoutASelectedDeviceSendsNothingAndTimesOut) {
+TEST(StateRead, WithoutASelectedDeviceSendsNothingAndTimesOut) {
     LinkHarness h;
-    EXPECT_EQ(devlink::ReadSwitcherState(&h.link), devlink::StateRead::kNoAnswer);
+    EXPECT_EQ(h.link.ReadStateUnless([] { return false; }), devlink::StateRead::kNoAnswer);
     EXPECT_TRUE(h.system.sent().empty());
     EXPECT_EQ(h.windows.boxes.size(), 1u);
     EXPECT_EQ(h.trace.lines(), std::vector<std::string>{"wait time over \n"});
 }
 
-TEST(ReadSwitcherState, TakesTheRecordFromALongReply) {
+TEST(StateRead, TakesTheRecordFromALongReply) {
     LinkHarness h;
     h.SelectDevice(0, kDeviceA);
     std::vector<std::uint8_t> reply = StateReply(SampleState());

@@ -42,6 +42,11 @@ class LivePanelTest : public PanelTest {
         return count;
     }
     SwitcherFollower& Follower() { return hub->m_follower; }
+    // A turn of following's timer and the read it asks for.
+    void FollowOnce() {
+        Follower().FollowOnce();
+        RunQueue();
+    }
 };
 
 TEST_F(LivePanelTest, InputDuringAWaitRunsAfterTheExchangeInOrder) {
@@ -77,7 +82,7 @@ TEST_F(LivePanelTest, AKeyAbandonsAFollowReadAndFollowingResumes) {
     const std::uint64_t start = fake.elapsed_ms();
     QueueClick(IDC_BTN_PGM3);
 
-    Follower().FollowOnce();
+    FollowOnce();
 
     EXPECT_EQ(trace.Count("state read abandoned \n"), 1);
     EXPECT_EQ(trace.Count("wait time over \n"), 0);
@@ -94,7 +99,7 @@ TEST_F(LivePanelTest, AKeyAbandonsAFollowReadAndFollowingResumes) {
     EXPECT_FALSE(hub->m_silent_since.has_value()) << "an abandoned read is no silence";
 
     // The next turn reads again, in full.
-    Follower().FollowOnce();
+    FollowOnce();
     EXPECT_EQ(CountSent(devlink::CMD_READ_STATE, mark), 2u);
     EXPECT_EQ(trace.Count("wait time over \n"), 1);
 }
@@ -102,12 +107,12 @@ TEST_F(LivePanelTest, AKeyAbandonsAFollowReadAndFollowingResumes) {
 TEST_F(LivePanelTest, OnlyAChangedRecordIsMirrored) {
     OpenPanel(Sources(1, 2));
     trace.Clear();
-    Follower().FollowOnce();
+    FollowOnce();
     EXPECT_EQ(trace.Count("rev sucess \n"), 1);
     EXPECT_EQ(trace.Count("XPOS = 0 \n"), 0) << "the same record was mirrored again";
 
     DeviceA().SetState(Sources(4, 9));  // changed on the switcher's own panel
-    Follower().FollowOnce();
+    FollowOnce();
     EXPECT_EQ(trace.Count("XPOS = 0 \n"), 1);
     EXPECT_EQ(Image(IDC_BTN_PGM4), IDB_PGM4_RED);
     EXPECT_EQ(Image(IDC_BTN_PVW_BAR), IDB_PVW_BAR_GREEN);
@@ -118,13 +123,13 @@ TEST_F(LivePanelTest, NoReadWhileAnAutoRunsOrASliderIsHeld) {
     OpenPanel(Sources(1, 2));
     const std::size_t mark = Mark();
     Click(IDC_BTN_AUTO);
-    Follower().FollowOnce();
+    FollowOnce();
     Tick(VA_ZERIDIVE_6284::kAutoTimer, 50);  // the AUTO ends
     panel()->m_slider_vol1->setSliderDown(true);
-    Follower().FollowOnce();
+    FollowOnce();
     EXPECT_EQ(CountSent(devlink::CMD_READ_STATE, mark), 0u);
     panel()->m_slider_vol1->setSliderDown(false);
-    Follower().FollowOnce();
+    FollowOnce();
     EXPECT_EQ(CountSent(devlink::CMD_READ_STATE, mark), 1u);
 }
 
@@ -132,14 +137,14 @@ TEST_F(LivePanelTest, ASilentSwitcherIsShownUntilItAnswersAgain) {
     OpenPanel(Sources(1, 2));
     fake.SetLocalTime({2026, 12, 16, 3, 14, 3, 12});
     DeviceA().answers_state = false;
-    Follower().FollowOnce();
+    FollowOnce();
     ASSERT_TRUE(hub->m_silent_since.has_value());
     EXPECT_EQ(trace.Count("follow: no answer since 14:03:12 \n"), 1);
-    Follower().FollowOnce();  // still silent: said once
+    FollowOnce();  // still silent: said once
     EXPECT_EQ(trace.Count("follow: no answer since 14:03:12 \n"), 1);
 
     DeviceA().answers_state = true;
-    Follower().FollowOnce();
+    FollowOnce();
     EXPECT_FALSE(hub->m_silent_since.has_value());
     EXPECT_EQ(trace.Count("follow: the switcher answers again \n"), 1);
 }

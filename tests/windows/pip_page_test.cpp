@@ -86,8 +86,8 @@ TEST_F(PipPageTest, StartsFromTheStateRecordWithoutSending) {
         }
         EXPECT_EQ(Slider(page, IDC_SLIDER_PIP_X)->maximum(), c.maxX ? c.maxX : createdMax);
         EXPECT_EQ(Slider(page, IDC_SLIDER_PIP_Y)->maximum(), c.maxY ? c.maxY : createdMax);
-        EXPECT_EQ(Link().XPOS, c.x);
-        EXPECT_EQ(Link().YPOS, c.y);
+        EXPECT_EQ(devlink::PipX(Link().m_switcher_all_data), c.x);
+        EXPECT_EQ(devlink::PipY(Link().m_switcher_all_data), c.y);
         EXPECT_EQ(Box(page, IDC_EDIT_PIP_X), QString::number(c.x));
         EXPECT_EQ(Box(page, IDC_EDIT_PIP_Y), QString::number(c.y));
         EXPECT_EQ(trace.Count("XPOS = " + std::to_string(c.x) + " \n"), 1);
@@ -95,8 +95,6 @@ TEST_F(PipPageTest, StartsFromTheStateRecordWithoutSending) {
         if (c.maxX != 0) {
             EXPECT_EQ(Slider(page, IDC_SLIDER_PIP_X)->value(), c.x);
             EXPECT_EQ(Slider(page, IDC_SLIDER_PIP_Y)->value(), c.y);
-            EXPECT_EQ(Lamps().pipHPos, c.x);
-            EXPECT_EQ(Lamps().pipVPos, c.y);
         }
     }
 }
@@ -195,11 +193,9 @@ TEST_F(PipPageTest, SizeChangeLimitsPositionsAndSendsOnlyTheSize) {
         EXPECT_EQ(Slider(page, IDC_SLIDER_PIP_Y)->value(), s.y);
         EXPECT_EQ(Box(page, IDC_EDIT_PIP_X), QString::number(s.x));
         EXPECT_EQ(Box(page, IDC_EDIT_PIP_Y), QString::number(s.y));
-        EXPECT_EQ(Lamps().pipHPos, s.x);
-        EXPECT_EQ(Lamps().pipVPos, s.y);
         // The switcher's position stays as it was until a slider is released.
-        EXPECT_EQ(Link().XPOS, 1200);
-        EXPECT_EQ(Link().YPOS, 700);
+        EXPECT_EQ(devlink::PipX(Link().m_switcher_all_data), 1200);
+        EXPECT_EQ(devlink::PipY(Link().m_switcher_all_data), 700);
     }
 }
 
@@ -212,7 +208,7 @@ TEST_F(PipPageTest, ReleasingASliderSendsItsPositionAndStoresTheAnswer) {
         std::uint8_t code;
         std::array<std::uint8_t, 2> payload;
         std::array<std::uint8_t, 2> answer;
-        std::uint16_t devlink::LinkState::*composed;
+        std::uint16_t (*composed)(const SwitcherAllData&);
         int expected;
         std::vector<std::string> lines;
     };
@@ -224,7 +220,7 @@ TEST_F(PipPageTest, ReleasingASliderSendsItsPositionAndStoresTheAnswer) {
          0xA1,
          {0x2C, 0x01},
          {0x2C, 0x01},
-         &devlink::LinkState::YPOS,
+         &devlink::PipY,
          300,
          {"send ok \n", "2c \n", "1 \n", "YPOS = 300 \n"}},
         {"horizontal at 1440",
@@ -234,7 +230,7 @@ TEST_F(PipPageTest, ReleasingASliderSendsItsPositionAndStoresTheAnswer) {
          0xA0,
          {0xA0, 0x05},
          {0x80, 0x02},
-         &devlink::LinkState::XPOS,
+         &devlink::PipX,
          640,
          {"send ok \n", "80 \n", "2 \n", "XPOS = 640 \n"}},
     };
@@ -257,9 +253,8 @@ TEST_F(PipPageTest, ReleasingASliderSendsItsPositionAndStoresTheAnswer) {
         EXPECT_EQ(sent[0].bytes[16], c.code);
         EXPECT_EQ(sent[0].bytes[17], c.payload[0]);
         EXPECT_EQ(sent[0].bytes[18], c.payload[1]);
-        EXPECT_EQ(Link().*c.composed, c.expected);
+        EXPECT_EQ(c.composed(State()), c.expected);
         EXPECT_EQ(trace.lines(), c.lines);
-        EXPECT_EQ(c.slider == IDC_SLIDER_PIP_X ? Lamps().pipHPos : Lamps().pipVPos, c.position);
     }
 }
 
@@ -279,15 +274,13 @@ TEST_F(PipPageTest, DraggingOnlyFollowsInTheValueBoxAndOtherReleasesSendNothing)
     EXPECT_TRUE(SentSince(mark).empty());
     EXPECT_EQ(Box(page, IDC_EDIT_PIP_X), "700");
     EXPECT_EQ(Box(page, IDC_EDIT_PIP_Y), "400");
-    EXPECT_EQ(Lamps().pipHPos, 700);
-    EXPECT_EQ(Lamps().pipVPos, 400);
 }
 
 // The page alone inside the main window, so that no panel could swallow the
 // keys for it: Esc would otherwise end the main window.
 TEST_F(PipPageTest, EnterAndEscapeStayInsideThePage) {
     State().PIP_Bor_En = 1;
-    class_switcher_pip page(PageContext{&Link(), hub->m_panel_state});
+    class_switcher_pip page(PageContext{&hub->m_session, hub->m_panel_state});
     ASSERT_TRUE(page.Create(hub.get()));
     QLineEdit* field = List(&page, IDC_COMBO_PIP_BOR_EN)->lineEdit();
     trace.Clear();

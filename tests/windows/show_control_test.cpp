@@ -21,6 +21,7 @@ class ShowControlTest : public PanelTest {
         fake.DeliverTo(0, kShowController, bridge::kDefaultOscPort,
                        bridge::EncodeOscMessage(message));
         hub->m_show_control->PollOsc();
+        RunQueue();
     }
 };
 

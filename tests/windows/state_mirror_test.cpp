@@ -159,8 +159,8 @@ TEST_F(PanelTest, MirrorComposesThePipPosition) {
                       {&S::PIP_Rect_X_L, 44},
                       {&S::PIP_Rect_Y_H, 5},
                       {&S::PIP_Rect_Y_L, 0xA0}}));
-    EXPECT_EQ(Link().XPOS, 300);
-    EXPECT_EQ(Link().YPOS, 1440);
+    EXPECT_EQ(devlink::PipX(Link().m_switcher_all_data), 300);
+    EXPECT_EQ(devlink::PipY(Link().m_switcher_all_data), 1440);
 }
 
 TEST_F(PanelTest, SourceRowsAreOnlyRedrawnWhenTheRecordDiffers) {

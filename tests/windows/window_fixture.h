@@ -20,6 +20,7 @@
 #include "message_box.h"
 #include "net/fake_system.h"
 #include "panel.h"
+#include "session_test_access.h"
 
 namespace vaz::windows_test {
 
@@ -60,11 +61,18 @@ class HubFixture : public ::testing::Test {
     std::size_t Mark() const { return fake.sent().size(); }
     std::vector<net::FakeSystem::SentDatagram> SentSince(std::size_t mark) const;
 
+    // Runs what waits in the session's queue, as the event loop would at
+    // its next quiet moments.
+    void RunQueue() {
+        while (hub->m_session.RunNext()) {
+        }
+    }
+
     // The user chooses an entry of a list (as the list notifies a choice).
     static void ChooseEntry(QComboBox* combo, int index);
 
     VA_ZERIDIVE_6284* Panel() const { return hub->m_p_mian_show_dlg; }
-    devlink::DeviceLink& Link() const { return hub->m_link; }
+    devlink::DeviceLink& Link() const { return session::SessionTestAccess::Link(hub->m_session); }
     LampState& Lamps() const { return hub->m_panel_state.m_lamp_state; }
     // The page of this class in the panel's page area, or null.
     template <class Page>

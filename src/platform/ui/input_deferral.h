@@ -23,6 +23,8 @@ class InputDeferral final : public QObject {
     void Begin();
     void End();
     bool holding() const { return depth_ > 0; }
+    // Input held back and not yet delivered.
+    bool has_held() const { return !held_.empty(); }
 
     // Called when a key or mouse button is pressed while input is held: a wait
     // that may be abandoned for the operator ends at once.

@@ -1,0 +1,21 @@
+#include "session_pump.h"
+
+SessionPump::SessionPump(session::SwitcherSession& session) : session_(session) {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { Run(); });
+}
+
+void SessionPump::Wake() {
+    if (!timer_.isActive()) timer_.start(0);
+}
+
+void SessionPump::Run() {
+    // An exchange waits on the event loop, where this timer may come round
+    // again; the moment is wrong then anyway.
+    if (running_) return;
+    running_ = true;
+    const bool ran = session_.RunNext();
+    running_ = false;
+    if (!session_.queue().empty()) timer_.start(ran ? 0 : kRetryMs);
+}

@@ -1,0 +1,51 @@
+#include "session_bridge.h"
+
+#include <algorithm>
+#include <string>
+
+namespace bridge {
+namespace {
+
+constexpr std::uint32_t kDropLineMs = 1000;
+
+}  // namespace
+
+SessionBridge::SessionBridge(session::SwitcherSession& session, BridgeOptions options,
+                             BridgeLog log)
+    : session_(session), log_(log), bridge_(session.system(), *this, std::move(options), log) {
+    session_.AddObserver(*this);
+}
+
+SessionBridge::~SessionBridge() {
+    session_.RemoveObserver(*this);
+}
+
+void SessionBridge::SendRequest(const devlink::OperatorRequest& request) {
+    session_.SubmitBridgeRequest(request);
+}
+
+void SessionBridge::Tick() {
+    bridge_.Tick();
+    const session::ExchangeQueue::Dropped now = session_.TakeDropped();
+    dropped_.full += now.full;
+    dropped_.stale += now.stale;
+    const std::uint32_t tick = session_.system().TickMs();
+    if (dropped_.total() == 0 ||
+        (last_drop_line_ms_ && static_cast<std::uint32_t>(tick - *last_drop_line_ms_) < kDropLineMs)) {
+        return;
+    }
+    log_(std::to_string(dropped_.full) + " commands dropped (" +
+         std::to_string(session::kMaxWaitingRequests) + " waiting already), " +
+         std::to_string(dropped_.stale) + " dropped after waiting over " +
+         std::to_string(session::kStaleAfterMs) + " ms");
+    dropped_ = {};
+    last_drop_line_ms_ = tick;
+}
+
+std::uint32_t SessionBridge::MsUntilDue() {
+    // Drops are reported within a second of the first.
+    const std::uint32_t due = bridge_.MsUntilDue();
+    return session_.queue().waiting_requests() > 0 ? std::min(due, kDropLineMs) : due;
+}
+
+}  // namespace bridge

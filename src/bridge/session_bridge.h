@@ -1,0 +1,45 @@
+// The bridge on a switcher session: what show control asks for waits in the
+// session's one queue, behind the operator, and the bridge's feedback and
+// tally follow everything the session announces, whoever pressed it. The
+// panel and vaz-ctl serve host it the same way.
+#pragma once
+
+#include "bridge.h"
+#include "session/switcher_session.h"
+
+namespace bridge {
+
+class SessionBridge final : private BridgeHost, private session::SessionObserver {
+  public:
+    SessionBridge(session::SwitcherSession& session, BridgeOptions options, BridgeLog log);
+    ~SessionBridge() override;
+    SessionBridge(const SessionBridge&) = delete;
+    SessionBridge& operator=(const SessionBridge&) = delete;
+
+    bool Open() { return bridge_.Open(); }
+    net::SocketHandle OscSocket() const { return bridge_.OscSocket(); }
+    void OnOscReadable() { bridge_.OnOscReadable(); }
+    // The bridge's own timing, and once a second a line on what the queue dropped.
+    void Tick();
+    std::uint32_t MsUntilDue();
+
+    const Bridge& bridge() const { return bridge_; }
+
+  private:
+    void SendRequest(const devlink::OperatorRequest& request) override;
+    void ReadState() override { session_.AskRead(); }
+    void OnRequestSent(const devlink::OperatorRequest& request, bool sent) override {
+        bridge_.OnCommandSent(request, sent);
+    }
+    void OnRecordRead(const session::RecordRead& read) override {
+        bridge_.OnStateRead(read.outcome, read.record);
+    }
+
+    session::SwitcherSession& session_;
+    BridgeLog log_;
+    Bridge bridge_;
+    session::ExchangeQueue::Dropped dropped_;
+    std::optional<std::uint32_t> last_drop_line_ms_;
+};
+
+}  // namespace bridge

@@ -1,0 +1,107 @@
+#include "exchange_queue.h"
+
+#include <algorithm>
+
+#include "link/command_catalogue.h"
+
+namespace session {
+namespace {
+
+using namespace devlink;
+
+// The setting a request sets; requests of one setting replace each other.
+// Zero for a toggle.
+int SettingOf(std::uint8_t code) {
+    switch (code) {
+        case CMD_TRANS_MIX:
+        case CMD_TRANS_FADE:
+        case CMD_TRANS_WIPE:
+            return CMD_TRANS_WIPE;  // one setting: the transition and its direction
+        case CMD_AUDIO_AFV:
+        case CMD_AUDIO_MIX:
+            return CMD_AUDIO_MIX;  // one setting: the audio mode
+        case CMD_PGM:
+        case CMD_PVW:
+        case CMD_PIP:
+        case CMD_RATE:
+        case CMD_AUDIO_CH1:
+        case CMD_AUDIO_CH2:
+        case CMD_AUDIO_VOL1:
+        case CMD_AUDIO_VOL2:
+        case CMD_PIP_BOR_EN:
+        case CMD_PIP_BOR_COLOR:
+        case CMD_PIP_BOR_WIDTH:
+        case CMD_PIP_X:
+        case CMD_PIP_Y:
+        case CMD_PIP_SIZE:
+        case CMD_OUTPUT_RESO:
+            return code;
+        default:
+            return 0;
+    }
+}
+
+bool Expired(std::uint32_t since_ms, std::uint32_t now_ms) {
+    // Unsigned difference: right across the wrap of the tick count.
+    return static_cast<std::uint32_t>(now_ms - since_ms) > kStaleAfterMs;
+}
+
+}  // namespace
+
+bool SetsValue(std::uint8_t code) {
+    return SettingOf(code) != 0;
+}
+
+ExchangeQueue::Added ExchangeQueue::Add(const devlink::OperatorRequest& request,
+                                        std::uint32_t now_ms) {
+    DropStale(now_ms);
+    const int setting = SettingOf(request.code);
+    if (setting != 0) {
+        // The last waiting request of the same setting gives way, unless a
+        // toggle waits after it: a CUT between two PGMs depends on the first.
+        for (auto it = requests_.rbegin(); it != requests_.rend(); ++it) {
+            const int other = SettingOf(it->request.code);
+            if (other == 0) break;
+            if (other == setting) {
+                *it = {request, now_ms};
+                return Added::kReplaced;
+            }
+        }
+    }
+    if (requests_.size() >= kMaxWaitingRequests) {
+        ++dropped_.full;
+        return Added::kDropped;
+    }
+    requests_.push_back({request, now_ms});
+    return Added::kQueued;
+}
+
+void ExchangeQueue::DropStale(std::uint32_t now_ms) {
+    const auto stale = [now_ms](const Waiting& w) { return Expired(w.since_ms, now_ms); };
+    const auto first = std::remove_if(requests_.begin(), requests_.end(), stale);
+    dropped_.stale += static_cast<std::size_t>(requests_.end() - first);
+    requests_.erase(first, requests_.end());
+}
+
+Exchange ExchangeQueue::Take(Calm calm, std::uint32_t now_ms) {
+    DropStale(now_ms);
+    if (calm == Calm::kBusy) return std::monostate{};
+    if (!requests_.empty()) {
+        const devlink::OperatorRequest next = requests_.front().request;
+        requests_.pop_front();
+        return next;
+    }
+    if (read_asked_ && calm == Calm::kQuiet) {
+        read_asked_ = false;
+        return ReadAsked{};
+    }
+    return std::monostate{};
+}
+
+ExchangeQueue::Dropped ExchangeQueue::TakeDropped() {
+    const Dropped dropped = dropped_;
+    dropped_ = {};
+    return dropped;
+}
+
+}  // namespace session

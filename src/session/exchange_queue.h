@@ -1,0 +1,77 @@
+// The exchanges that wait for their moment: the show-control bridge's
+// requests in a short queue, and at most one state read. The operator's own
+// requests never wait here: they go at once, and everything here gives way to
+// them. Plain data and rules, no clock and no sockets of its own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <variant>
+
+#include "link/operator_commands.h"
+
+namespace session {
+
+// Requests waiting at most; the rest are dropped and counted.
+inline constexpr std::size_t kMaxWaitingRequests = 32;
+// A request that waited longer (behind a box, a menu or a long exchange)
+// is dropped: sent that late it would surprise whoever sent it.
+inline constexpr std::uint32_t kStaleAfterMs = 1000;
+
+// What the moment allows, as the program's windows tell it.
+enum class Calm : std::uint8_t {
+    kBusy,          // an exchange runs, operator input waits, a box or menu is open
+    kCommandsOnly,  // an AUTO runs or a slider is held: a read would fight them
+    kQuiet,         // anything may run
+};
+
+// A request that only sets a value may be sent twice without harm, and a
+// later one of the same setting makes a waiting one pointless; a toggle
+// (CUT, AUTO, FTB, STILL, the function keys) may not.
+bool SetsValue(std::uint8_t code);
+
+struct ReadAsked {};
+using Exchange = std::variant<std::monostate, devlink::OperatorRequest, ReadAsked>;
+
+class ExchangeQueue {
+  public:
+    enum class Added {
+        kQueued,    // waits at the end
+        kReplaced,  // took the place of a waiting request of the same setting
+        kDropped,   // the queue is full
+    };
+    Added Add(const devlink::OperatorRequest& request, std::uint32_t now_ms);
+    // A second ask while one waits is the same read.
+    void AskRead() { read_asked_ = true; }
+
+    // The next exchange the moment allows (requests before the read), or
+    // nothing. Requests that waited too long are dropped on the way.
+    Exchange Take(Calm calm, std::uint32_t now_ms);
+
+    bool empty() const { return requests_.empty() && !read_asked_; }
+    std::size_t waiting_requests() const { return requests_.size(); }
+    bool read_asked() const { return read_asked_; }
+
+    // Requests dropped since the last call, by reason.
+    struct Dropped {
+        std::size_t full = 0;
+        std::size_t stale = 0;
+        std::size_t total() const { return full + stale; }
+    };
+    Dropped TakeDropped();
+
+  private:
+    struct Waiting {
+        devlink::OperatorRequest request;
+        std::uint32_t since_ms = 0;
+    };
+    void DropStale(std::uint32_t now_ms);
+
+    std::deque<Waiting> requests_;
+    bool read_asked_ = false;
+    Dropped dropped_;
+};
+
+}  // namespace session

@@ -1,0 +1,105 @@
+// One switcher session: the link, the switcher chosen, the last record read
+// and the one queue of exchanges, for the program and for vaz-ctl. The
+// operator's requests go at once; the bridge's requests and the background
+// reads wait in the queue for a quiet moment, one exchange at a time; and
+// everything sent or read is announced to the observers. No Qt.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "exchange_queue.h"
+#include "link/device_link.h"
+#include "link/operator_commands.h"
+#include "session_host.h"
+#include "session_observer.h"
+
+namespace session {
+
+class SwitcherSession {
+  public:
+    SwitcherSession(net::System& system, devlink::LinkWindows& windows);
+    SwitcherSession(const SwitcherSession&) = delete;
+    SwitcherSession& operator=(const SwitcherSession&) = delete;
+
+    // Choosing a switcher.
+    bool StartNetwork() { return link_.StartNetwork(); }
+    devlink::SearchResult Search() { return link_.SearchDevices(); }
+    std::span<const devlink::DeviceRecord> found() const;
+    // Chooses a found entry (its list row), or none with -1; closes the link.
+    void Choose(int index);
+    std::int8_t chosen_index() const { return link_.m_device_index; }
+    bool has_switcher() const;
+    // The chosen switcher's record; all zero when none is chosen.
+    const devlink::DeviceRecord& switcher() const { return link_.SelectedDevice(); }
+    // The address the link last sent to or heard from.
+    std::uint32_t peer_ip() const { return link_.m_peer_addr.ip; }
+    // Opens the link's socket ahead of an exchange, so that a tool can stop
+    // before anything is sent when the port is taken.
+    bool OpenLink();
+    // Whether the link's socket is open: between exchanges it never is.
+    bool link_open() const { return link_.m_udpSockfd != net::kNoSocket; }
+
+    // The operator's requests, sent at once.
+    int Send(const devlink::OperatorRequest& request,
+             const std::function<void(int)>& before_close = {});
+    int SendFrame(const devlink::Frame& frame);
+    std::optional<devlink::Acknowledgement> SendAcked(std::uint8_t code,
+                                                      std::span<const std::uint8_t> payload);
+    std::optional<devlink::Acknowledgement> SendAcked(std::uint8_t code, std::uint8_t argument);
+    std::optional<devlink::Acknowledgement> SendAckedPosition(std::uint8_t code,
+                                                              std::uint16_t position);
+
+    // A state read now, as a new panel and SYNCHORN make it.
+    devlink::StateRead Read();
+    const devlink::SwitcherAllData& record() const { return link_.m_switcher_all_data; }
+    // A new panel starts from an all-zero record.
+    void ClearRecord() { link_.m_switcher_all_data = {}; }
+    // FTB sent: the record takes the other side of black until it is read again.
+    void NoteFtbToggled();
+
+    // The queue. The host decides when its exchanges run.
+    void SetHost(SessionHost* host) { host_ = host; }
+    // Called whenever something is queued, so the host can look for a moment.
+    void SetWakeUp(std::function<void()> wake_up) { wake_up_ = std::move(wake_up); }
+    ExchangeQueue::Added SubmitBridgeRequest(const devlink::OperatorRequest& request);
+    void AskRead();
+    // Runs the next waiting exchange if the host's moment allows one; true
+    // when one ran (or was settled without the switcher).
+    bool RunNext();
+    const ExchangeQueue& queue() const { return queue_; }
+    ExchangeQueue::Dropped TakeDropped() { return queue_.TakeDropped(); }
+
+    void AddObserver(SessionObserver& observer);
+    void RemoveObserver(SessionObserver& observer);
+
+    net::System& system() { return system_; }
+
+  private:
+    // Tests look into the link and stage records without a switcher.
+    friend struct SessionTestAccess;
+
+    devlink::StateRead ReadAndAnnounce(bool background);
+    void AnnounceSent(const devlink::Frame& frame, int sent);
+
+    net::System& system_;
+    devlink::DeviceLink link_;
+    ExchangeQueue queue_;
+    SessionHost default_host_;
+    SessionHost* host_ = &default_host_;
+    std::function<void()> wake_up_;
+    std::vector<SessionObserver*> observers_;
+};
+
+// The session as a handler reaches it; null, after the trace line that says
+// so, when the window was given none.
+SwitcherSession* SessionOrTrace(SwitcherSession* session);
+
+// The state read as the panel makes it: with no session, a trace line and
+// nothing sent.
+devlink::StateRead ReadSwitcherState(SwitcherSession* session);
+
+}  // namespace session

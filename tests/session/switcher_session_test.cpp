@@ -1,0 +1,187 @@
+// The session on the fake network: what it announces and when, how its
+// queue runs under the host's moments, and that a tool's search, choice,
+// requests and reads go through it.
+#include "session/switcher_session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fake_switcher.h"
+#include "hex.h"
+#include "link_harness.h"
+
+namespace {
+
+using devlink::OperatorRequest;
+using testing_support::kDeviceA;
+
+// Records announcements, with the network's sends at that moment, so a test
+// sees whether the frame had left and whether the pause had passed.
+class Recorder : public session::SessionObserver {
+  public:
+    explicit Recorder(net::FakeSystem& network) : network_(network) {}
+
+    void OnRequestSent(const OperatorRequest& request, bool sent) override {
+        events.push_back("sent " + std::to_string(request.code) +
+                         (request.argument ? " " + std::to_string(*request.argument) : "") +
+                         (sent ? "" : " (failed)"));
+        frames_at_announcement.push_back(network_.sent().size());
+        ms_at_announcement.push_back(network_.elapsed_ms());
+    }
+    void OnRecordRead(const session::RecordRead& read) override {
+        events.push_back(std::string("read ") + (read.background ? "background " : "own ") +
+                         std::to_string(static_cast<int>(read.outcome)) +
+                         (read.changed ? " changed" : ""));
+    }
+
+    std::vector<std::string> events;
+    std::vector<std::size_t> frames_at_announcement;
+    std::vector<std::uint64_t> ms_at_announcement;
+
+  private:
+    net::FakeSystem& network_;
+};
+
+class ScriptedHost : public session::SessionHost {
+  public:
+    session::Calm CalmNow() override { return calm; }
+    bool PerformAsOperator(const OperatorRequest& request) override {
+        performed.push_back(request);
+        return perform;
+    }
+
+    session::Calm calm = session::Calm::kQuiet;
+    bool perform = false;
+    std::vector<OperatorRequest> performed;
+};
+
+class SessionTest : public testing::Test {
+  protected:
+    SessionTest() {
+        switchers.Add(testing_support::FakeSwitcher("6284", kDeviceA, {0x42, 7, 0}));
+        session.AddObserver(recorder);
+        session.SetHost(&host);
+    }
+    void ChooseDeviceA() {
+        ASSERT_EQ(session.Search().found, 1u);
+        session.Choose(0);
+    }
+    std::vector<std::string> RequestsSent() const {
+        std::vector<std::string> codes;
+        for (const auto& sent : network.sent()) {
+            if (sent.bytes.size() > devlink::kCodeOffset && sent.to == kDeviceA) {
+                codes.push_back(testing_support::ToHex(
+                    std::span(sent.bytes).subspan(devlink::kCodeOffset,
+                                                  sent.bytes.size() - 19)));
+            }
+        }
+        return codes;
+    }
+
+    net::FakeSystem network;
+    testing_support::FakeSwitchers switchers{network};
+    testing_support::RecordingWindows windows;
+    testing_support::TraceCapture trace;
+    session::SwitcherSession session{network, windows};
+    Recorder recorder{network};
+    ScriptedHost host;
+};
+
+TEST_F(SessionTest, ARequestIsAnnouncedOnceTheMomentItsFrameHasLeft) {
+    ChooseDeviceA();
+    const std::uint64_t start = network.elapsed_ms();
+    session.Send({devlink::CMD_PGM, 3});
+    ASSERT_EQ(recorder.events, std::vector<std::string>{"sent 128 3"});
+    EXPECT_EQ(recorder.frames_at_announcement[0], network.sent().size()) << "the frame had left";
+    EXPECT_EQ(recorder.ms_at_announcement[0], start) << "before the 10 ms pause";
+    EXPECT_EQ(network.elapsed_ms(), start + devlink::kSendPauseMs);
+    EXPECT_EQ(switchers.at(0).state().pgmCh, 3);
+}
+
+TEST_F(SessionTest, OnlyOperatorRequestsAreAnnouncedAndReadsSayHowTheyEnded) {
+    ChooseDeviceA();
+    session.SendAckedPosition(devlink::CMD_PIP_X, 640);  // a page's setting, not a key
+    session.SendAcked(devlink::CMD_PIP_SIZE, 1);
+    EXPECT_EQ(session.Read(), devlink::StateRead::kTaken);  // the acknowledgements stored it all
+    devlink::SwitcherAllData changed = switchers.at(0).state();
+    changed.pgmCh = 4;
+    switchers.at(0).SetState(changed);
+    EXPECT_EQ(session.Read(), devlink::StateRead::kTaken);
+    switchers.at(0).answers_state = false;
+    EXPECT_EQ(session.Read(), devlink::StateRead::kNoAnswer);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"sent 162 1", "read own 2",
+                                                         "read own 2 changed", "read own 1"}));
+    EXPECT_EQ(session.record().pgmCh, 4);
+}
+
+TEST_F(SessionTest, TheQueueRunsOneExchangeAtATimeWhenTheHostsMomentAllows) {
+    ChooseDeviceA();
+    int wake_ups = 0;
+    session.SetWakeUp([&] { ++wake_ups; });
+    session.SubmitBridgeRequest({devlink::CMD_PVW, 4});
+    session.AskRead();
+    EXPECT_EQ(wake_ups, 2);
+
+    host.calm = session::Calm::kBusy;
+    EXPECT_FALSE(session.RunNext());
+    host.calm = session::Calm::kCommandsOnly;
+    EXPECT_TRUE(session.RunNext());
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"sent 129 4"});
+    EXPECT_FALSE(session.RunNext()) << "the read waits for a quiet moment";
+    host.calm = session::Calm::kQuiet;
+    EXPECT_TRUE(session.RunNext());
+    EXPECT_EQ(recorder.events.back(), "read background 2 changed");
+    EXPECT_FALSE(session.RunNext());
+}
+
+TEST_F(SessionTest, AWaitingRequestIsCarriedOutByTheOperatorsKeyWhenThereIsOne) {
+    ChooseDeviceA();
+    host.perform = true;
+    session.SubmitBridgeRequest({devlink::CMD_CUT, std::nullopt});
+    EXPECT_TRUE(session.RunNext());
+    ASSERT_EQ(host.performed.size(), 1u);
+    EXPECT_TRUE(RequestsSent().empty()) << "the key sends it, not the queue";
+
+    host.perform = false;
+    session.SubmitBridgeRequest({devlink::CMD_CUT, std::nullopt});
+    EXPECT_TRUE(session.RunNext());
+    EXPECT_EQ(RequestsSent(), std::vector<std::string>{"83"});
+}
+
+TEST_F(SessionTest, BeforeASwitcherIsChosenNothingIsSentAndAReadEndsWithoutALink) {
+    session.SubmitBridgeRequest({devlink::CMD_CUT, std::nullopt});
+    session.AskRead();
+    EXPECT_TRUE(session.RunNext());
+    EXPECT_TRUE(session.RunNext());
+    EXPECT_TRUE(network.sent().empty());
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"read background 0"});
+}
+
+TEST_F(SessionTest, ABackgroundReadGivesWayToTheOperator) {
+    struct AbandoningHost : ScriptedHost {
+        void BeginAbandonableRead() override { ++begun; }
+        void EndAbandonableRead() override { ++ended; }
+        bool ReadAbandoned() override { return true; }
+        int begun = 0;
+        int ended = 0;
+    } abandoning;
+    session.SetHost(&abandoning);
+    ChooseDeviceA();
+    switchers.at(0).answers_state = false;
+    session.AskRead();
+    EXPECT_TRUE(session.RunNext());
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"read background 3"});
+    EXPECT_EQ(abandoning.begun, 1);
+    EXPECT_EQ(abandoning.ended, 1);
+    EXPECT_EQ(trace.Count("state read abandoned \n"), 1);
+}
+
+TEST(SessionOrTrace, WithoutASessionAHandlerTracesAndSendsNothing) {
+    testing_support::TraceCapture trace;
+    EXPECT_EQ(session::ReadSwitcherState(nullptr), devlink::StateRead::kNoLink);
+    EXPECT_EQ(trace.lines(), std::vector<std::string>{"main dlg p is null ,return \n"});
+}
+
+}  // namespace
