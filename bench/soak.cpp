@@ -112,8 +112,7 @@ int main(int argc, char** argv) {
             }
         }
         QApplication::processEvents();
-        if (OpenDescriptors().sockets != baseline_sockets ||
-            hub.m_session.link_open()) {
+        if (OpenDescriptors().sockets != baseline_sockets || hub.m_session.link_open()) {
             ++leaks;
         }
     }

@@ -4,33 +4,20 @@
 
 #include <chrono>
 
+#include "net/forwarding_system.h"
 #include "net/posix_system.h"
 
-class StampingSystem final : public net::System {
+class StampingSystem final : public net::ForwardingSystem {
   public:
     using Clock = std::chrono::steady_clock;
 
-    bool Startup() override { return real_.Startup(); }
-    void Cleanup() override { real_.Cleanup(); }
-    net::SocketHandle OpenUdp() override { return real_.OpenUdp(); }
-    bool EnableBroadcast(net::SocketHandle s) override { return real_.EnableBroadcast(s); }
-    bool BindAnyAddress(net::SocketHandle s, std::uint16_t p) override {
-        return real_.BindAnyAddress(s, p);
-    }
-    bool SetNonBlocking(net::SocketHandle s) override { return real_.SetNonBlocking(s); }
+    StampingSystem() : net::ForwardingSystem(real_) {}
+
     int SendTo(net::SocketHandle s, std::span<const std::uint8_t> b, net::Endpoint to) override {
-        const int sent = real_.SendTo(s, b, to);
+        const int sent = net::ForwardingSystem::SendTo(s, b, to);
         last_send = Clock::now();
         return sent;
     }
-    net::Received ReceiveFrom(net::SocketHandle s, std::span<std::uint8_t> b) override {
-        return real_.ReceiveFrom(s, b);
-    }
-    void WaitReadable(net::SocketHandle s, std::uint32_t ms) override { real_.WaitReadable(s, ms); }
-    void Close(net::SocketHandle s) override { real_.Close(s); }
-    std::uint32_t TickMs() override { return real_.TickMs(); }
-    void SleepMs(std::uint32_t ms) override { real_.SleepMs(ms); }
-    net::LocalDateTime Now() override { return real_.Now(); }
 
     Clock::time_point last_send;
 

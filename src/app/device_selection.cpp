@@ -31,8 +31,8 @@ void CVA_ZERIDIVEDlg::ShowSearchResult(const devlink::SearchResult& result) {
         m_combo_device->insertItem(0, "No Device Found");
     }
     for (std::size_t i = 0; i < result.found; ++i) {
-        m_combo_device->insertItem(
-            static_cast<int>(i), QString::fromStdString(DeviceEntryText(m_session.found()[i])));
+        m_combo_device->insertItem(static_cast<int>(i),
+                                   QString::fromStdString(DeviceEntryText(m_session.found()[i])));
     }
     m_combo_device->setCurrentIndex(0);
 }

@@ -6,7 +6,8 @@
 #include <QTimer>
 #include <memory>
 
-EventLoopSystem::EventLoopSystem(net::System& inner, Waits waits) : inner_(inner), waits_(waits) {}
+EventLoopSystem::EventLoopSystem(net::System& inner, Waits waits)
+    : net::ForwardingSystem(inner), waits_(waits) {}
 
 void EventLoopSystem::BeginAbandonable() {
     abandonable_ = true;
@@ -35,9 +36,9 @@ void EventLoopSystem::Wait(net::SocketHandle socket, std::uint32_t timeout_ms) {
         input_.SetOnPress({});
         if (abandoned_) return;
         if (socket == net::kNoSocket) {
-            inner_.SleepMs(timeout_ms);
+            inner().SleepMs(timeout_ms);
         } else {
-            inner_.WaitReadable(socket, timeout_ms);
+            inner().WaitReadable(socket, timeout_ms);
         }
         return;
     }

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "input_deferral.h"
-#include "net/system.h"
+#include "net/forwarding_system.h"
 
-class EventLoopSystem final : public net::System {
+class EventLoopSystem final : public net::ForwardingSystem {
   public:
     enum class Waits {
         kEventLoop,    // real sockets: wait in a nested event loop until data or time
@@ -28,33 +28,12 @@ class EventLoopSystem final : public net::System {
     void EndAbandonable();
     bool abandoned() const { return abandoned_; }
 
-    bool Startup() override { return inner_.Startup(); }
-    void Cleanup() override { inner_.Cleanup(); }
-    net::SocketHandle OpenUdp() override { return inner_.OpenUdp(); }
-    bool EnableBroadcast(net::SocketHandle socket) override {
-        return inner_.EnableBroadcast(socket);
-    }
-    bool BindAnyAddress(net::SocketHandle socket, std::uint16_t port) override {
-        return inner_.BindAnyAddress(socket, port);
-    }
-    bool SetNonBlocking(net::SocketHandle socket) override { return inner_.SetNonBlocking(socket); }
-    int SendTo(net::SocketHandle socket, std::span<const std::uint8_t> bytes,
-               net::Endpoint to) override {
-        return inner_.SendTo(socket, bytes, to);
-    }
-    net::Received ReceiveFrom(net::SocketHandle socket, std::span<std::uint8_t> buffer) override {
-        return inner_.ReceiveFrom(socket, buffer);
-    }
     void WaitReadable(net::SocketHandle socket, std::uint32_t timeout_ms) override;
-    void Close(net::SocketHandle socket) override { inner_.Close(socket); }
-    std::uint32_t TickMs() override { return inner_.TickMs(); }
     void SleepMs(std::uint32_t ms) override;
-    net::LocalDateTime Now() override { return inner_.Now(); }
 
   private:
     void Wait(net::SocketHandle socket, std::uint32_t timeout_ms);
 
-    net::System& inner_;
     Waits waits_;
     InputDeferral input_;
     bool abandonable_ = false;

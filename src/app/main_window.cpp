@@ -21,7 +21,6 @@ namespace {
 constexpr unsigned kAboutCommand = 0x0010;
 const char* const kFollowEntry = "Follow the switcher";
 const char* const kShowControlEntry = "Show control (OSC, TSL)...";
-const QColor kTransparent(0, 0, 0);
 
 }  // namespace
 
@@ -92,7 +91,7 @@ std::span<const MessageMapEntry> CVA_ZERIDIVEDlg::GetMessageMap() const {
 void CVA_ZERIDIVEDlg::SetUpButton(CShadeButtonST& button, int x, int y, int width, int height,
                                   int bitmapId) {
     button.MoveWindow(x, y, width, height);
-    button.SetBitmaps(bitmapId, kTransparent);
+    button.SetBitmaps(bitmapId, kBlackIsTransparent);
     button.DrawTransparent();
     button.DrawBorder(false);
 }

@@ -31,7 +31,8 @@ void SessionBridge::Tick() {
     dropped_.stale += now.stale;
     const std::uint32_t tick = session_.system().TickMs();
     if (dropped_.total() == 0 ||
-        (last_drop_line_ms_ && static_cast<std::uint32_t>(tick - *last_drop_line_ms_) < kDropLineMs)) {
+        (last_drop_line_ms_ &&
+         static_cast<std::uint32_t>(tick - *last_drop_line_ms_) < kDropLineMs)) {
         return;
     }
     log_(std::to_string(dropped_.full) + " commands dropped (" +

@@ -3,10 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
-
-#include <span>
 
 #include "link/device_record.h"
 

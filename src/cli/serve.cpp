@@ -40,7 +40,8 @@ class StopSignals {
 
 }  // namespace
 
-int Serve(session::SwitcherSession& session, const bridge::BridgeOptions& options, std::ostream& err) {
+int Serve(session::SwitcherSession& session, const bridge::BridgeOptions& options,
+          std::ostream& err) {
     const StopSignals signals;
     const auto log = [&err](std::string_view line) {
         err << "vaz-ctl serve: " << line << '\n' << std::flush;

@@ -12,6 +12,7 @@ namespace cli {
 // The session has its switcher chosen. Logs on err, one line each, as
 // "vaz-ctl serve: ..."; returns kDone once stopped by a signal, or
 // kNetworkFailed when the OSC port cannot be had.
-int Serve(session::SwitcherSession& session, const bridge::BridgeOptions& options, std::ostream& err);
+int Serve(session::SwitcherSession& session, const bridge::BridgeOptions& options,
+          std::ostream& err);
 
 }  // namespace cli

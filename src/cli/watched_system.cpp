@@ -15,35 +15,35 @@ void WatchedSystem::Note(const std::string& what, int error) {
 
 bool WatchedSystem::Startup() {
     errno = 0;
-    const bool started = system_.Startup();
+    const bool started = inner().Startup();
     if (!started) Note("cannot start the network", errno);
     return started;
 }
 
 net::SocketHandle WatchedSystem::OpenUdp() {
     errno = 0;
-    const net::SocketHandle socket = system_.OpenUdp();
+    const net::SocketHandle socket = inner().OpenUdp();
     if (socket == net::kNoSocket) Note("cannot open a UDP socket", errno);
     return socket;
 }
 
 bool WatchedSystem::EnableBroadcast(net::SocketHandle socket) {
     errno = 0;
-    const bool enabled = system_.EnableBroadcast(socket);
+    const bool enabled = inner().EnableBroadcast(socket);
     if (!enabled) Note("cannot enable broadcasts on the socket", errno);
     return enabled;
 }
 
 bool WatchedSystem::BindAnyAddress(net::SocketHandle socket, std::uint16_t port) {
     errno = 0;
-    const bool bound = system_.BindAnyAddress(socket, port);
+    const bool bound = inner().BindAnyAddress(socket, port);
     if (!bound) Note("cannot bind UDP port " + std::to_string(port), errno);
     return bound;
 }
 
 bool WatchedSystem::SetNonBlocking(net::SocketHandle socket) {
     errno = 0;
-    const bool set = system_.SetNonBlocking(socket);
+    const bool set = inner().SetNonBlocking(socket);
     if (!set) Note("cannot make the socket non-blocking", errno);
     return set;
 }
@@ -51,7 +51,7 @@ bool WatchedSystem::SetNonBlocking(net::SocketHandle socket) {
 int WatchedSystem::SendTo(net::SocketHandle socket, std::span<const std::uint8_t> bytes,
                           net::Endpoint to) {
     errno = 0;
-    const int sent = system_.SendTo(socket, bytes, to);
+    const int sent = inner().SendTo(socket, bytes, to);
     if (sent < 0) Note("cannot send to " + net::FormatIpv4(to.ip), errno);
     return sent;
 }

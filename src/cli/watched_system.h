@@ -6,43 +6,30 @@
 
 #include <string>
 
-#include "net/system.h"
+#include "net/forwarding_system.h"
 
 namespace cli {
 
-class WatchedSystem final : public net::System {
+class WatchedSystem final : public net::ForwardingSystem {
   public:
-    explicit WatchedSystem(net::System& system) : system_(system) {}
+    explicit WatchedSystem(net::System& system) : net::ForwardingSystem(system) {}
 
     // The first socket step that failed ("cannot bind UDP port 7000: ..."),
     // empty while none has.
     const std::string& failure() const { return failure_; }
 
     bool Startup() override;
-    void Cleanup() override { system_.Cleanup(); }
     net::SocketHandle OpenUdp() override;
     bool EnableBroadcast(net::SocketHandle socket) override;
     bool BindAnyAddress(net::SocketHandle socket, std::uint16_t port) override;
     bool SetNonBlocking(net::SocketHandle socket) override;
     int SendTo(net::SocketHandle socket, std::span<const std::uint8_t> bytes,
                net::Endpoint to) override;
-    net::Received ReceiveFrom(net::SocketHandle socket, std::span<std::uint8_t> buffer) override {
-        return system_.ReceiveFrom(socket, buffer);
-    }
-    void WaitReadable(net::SocketHandle socket, std::uint32_t timeout_ms) override {
-        system_.WaitReadable(socket, timeout_ms);
-    }
-    void Close(net::SocketHandle socket) override { system_.Close(socket); }
-
-    std::uint32_t TickMs() override { return system_.TickMs(); }
-    void SleepMs(std::uint32_t ms) override { system_.SleepMs(ms); }
-    net::LocalDateTime Now() override { return system_.Now(); }
 
   private:
     // Notes what failed, with the system's reason when it gave one.
     void Note(const std::string& what, int error);
 
-    net::System& system_;
     std::string failure_;
 };
 

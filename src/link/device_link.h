@@ -124,7 +124,6 @@ class DeviceLink : public LinkState {
 // Traces the PIP position the state record holds, as XPOS and YPOS.
 void TracePipPosition(const SwitcherAllData& state);
 
-
 // The last trace line of a search, once its result has been shown and acted on.
 void TraceSearchOver();
 

@@ -3,8 +3,8 @@
 // state.
 #pragma once
 
-#include "session/switcher_session.h"
 #include "panel_state.h"
+#include "session/switcher_session.h"
 
 struct PageContext {
     session::SwitcherSession* session = nullptr;

@@ -102,7 +102,8 @@ void class_switcher_pip::SetSliderRanges(int sizeIndex) {
 }
 
 void class_switcher_pip::OnSelchangeBorderEnable() {
-    SendChoice(context_.session, m_combo_bor_en, devlink::kPipBorderEnable, devlink::CMD_PIP_BOR_EN);
+    SendChoice(context_.session, m_combo_bor_en, devlink::kPipBorderEnable,
+               devlink::CMD_PIP_BOR_EN);
 }
 
 void class_switcher_pip::OnSelchangeBorderWidth() {

@@ -27,8 +27,7 @@ bool Class_switcher_reso::OnInitDialog() {
     if (session::SessionOrTrace(session_) == nullptr) return true;
     // The list shows formats by their code on the wire, not by position; a
     // code the list lacks shows the first format.
-    const auto index =
-        devlink::IndexOfCode(devlink::kOutputFormats, session_->record().outputReso);
+    const auto index = devlink::IndexOfCode(devlink::kOutputFormats, session_->record().outputReso);
     m_combo_reso->setCurrentIndex(static_cast<int>(index.value_or(0)));
     return true;
 }

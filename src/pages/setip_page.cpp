@@ -44,7 +44,7 @@ bool class_switcher_setip::OnInitDialog() {
                                  AddressByte(ip, 0));
     }
     m_btn_change.MoveWindow(180, 150, 70, 30);
-    m_btn_change.SetBitmaps(IDB_CHANGE, QColor(0, 0, 0));
+    m_btn_change.SetBitmaps(IDB_CHANGE, kBlackIsTransparent);
     m_btn_change.DrawTransparent();
     m_btn_change.DrawBorder(false);
     m_btn_change.SetFlat();

@@ -17,8 +17,8 @@ void VA_ZERIDIVE_6284::OnAudioModeKey(int controlId) {
     const bool mixer = controlId == IDC_BTN_AUDIO_MIX;
     lamps_.SetAudioLamp(mixer ? AudioLamp::kMix : AudioLamp::kAfv);
     EnableMixerControls(mixer);
-    SendKey(devlink::OperatorRequestOf(
-        "audio", {mixer ? devlink::CMD_AUDIO_MIX : devlink::CMD_AUDIO_AFV}));
+    SendKey(devlink::OperatorRequestOf("audio",
+                                       {mixer ? devlink::CMD_AUDIO_MIX : devlink::CMD_AUDIO_AFV}));
 }
 
 void VA_ZERIDIVE_6284::OnBnClickedChannelKey() {}

@@ -7,5 +7,5 @@ CShadeButtonST& PanelKeys::KeyButton(int controlId) {
 }
 
 void PanelKeys::ShowKeyImage(int controlId, int bitmapId) {
-    KeyButton(controlId).SetBitmaps(LoadResourceBitmap(bitmapId), QColor(0, 0, 0));
+    KeyButton(controlId).SetBitmaps(LoadResourceBitmap(bitmapId), kBlackIsTransparent);
 }

@@ -58,8 +58,6 @@ constexpr KeyPlacement kKeyPlacements[] = {
     {IDC_BTN_AUTO, 800, 425, 68, 65},
 };
 
-const QColor kTransparent(0, 0, 0);
-
 }  // namespace
 
 VA_ZERIDIVE_6284::VA_ZERIDIVE_6284(const PanelContext& context)
@@ -93,7 +91,7 @@ void VA_ZERIDIVE_6284::DoDataExchange(CDataExchange* pDX) {
 void VA_ZERIDIVE_6284::SetUpKey(int controlId, int x, int y, int width, int height) {
     CShadeButtonST& key = keys_.KeyButton(controlId);
     key.MoveWindow(x, y, width, height);
-    key.SetBitmaps(FindKeyImages(controlId)->unlit, kTransparent);
+    key.SetBitmaps(FindKeyImages(controlId)->unlit, kBlackIsTransparent);
     key.DrawTransparent();
     key.DrawBorder(false);
     key.SetFlat(true);
@@ -163,7 +161,7 @@ bool VA_ZERIDIVE_6284::OnInitDialog() {
     set_up_volume(m_slider_vol2, record.AudioVol2);
 
     m_btn_synchorn.MoveWindow(770, 140, 72, 50);
-    m_btn_synchorn.SetBitmaps(IDB_SYNCHORN, kTransparent);
+    m_btn_synchorn.SetBitmaps(IDB_SYNCHORN, kBlackIsTransparent);
     m_btn_synchorn.DrawTransparent();
     m_btn_synchorn.DrawBorder(false);
 

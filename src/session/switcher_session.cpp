@@ -8,13 +8,13 @@ namespace session {
 
 SwitcherSession::SwitcherSession(net::System& system, devlink::LinkWindows& windows)
     : system_(system), link_(system, windows) {
-    link_.SetSentListener([this](const devlink::Frame& frame, int sent) {
-        AnnounceSent(frame, sent);
-    });
+    link_.SetSentListener(
+        [this](const devlink::Frame& frame, int sent) { AnnounceSent(frame, sent); });
 }
 
 std::span<const devlink::DeviceRecord> SwitcherSession::found() const {
-    const std::size_t count = std::min<std::size_t>(link_.m_device_count, link_.m_device_table.size());
+    const std::size_t count =
+        std::min<std::size_t>(link_.m_device_count, link_.m_device_table.size());
     return {link_.m_device_table.data(), count};
 }
 
@@ -36,9 +36,9 @@ bool SwitcherSession::OpenLink() {
 int SwitcherSession::Send(const devlink::OperatorRequest& request,
                           const std::function<void(int)>& before_close) {
     const devlink::DeviceRecord& device = link_.SelectedDevice();
-    const devlink::Frame frame = request.argument
-                                     ? devlink::BuildRequest(device, request.code, *request.argument)
-                                     : devlink::BuildRequest(device, request.code);
+    const devlink::Frame frame =
+        request.argument ? devlink::BuildRequest(device, request.code, *request.argument)
+                         : devlink::BuildRequest(device, request.code);
     return link_.SendCommand(frame, before_close);
 }
 
@@ -56,8 +56,8 @@ std::optional<devlink::Acknowledgement> SwitcherSession::SendAcked(std::uint8_t 
     return link_.SendAckedCommand(code, argument);
 }
 
-std::optional<devlink::Acknowledgement> SwitcherSession::SendAckedPosition(
-    std::uint8_t code, std::uint16_t position) {
+std::optional<devlink::Acknowledgement> SwitcherSession::SendAckedPosition(std::uint8_t code,
+                                                                           std::uint16_t position) {
     return link_.SendAckedPosition(code, position);
 }
 

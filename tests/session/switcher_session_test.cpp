@@ -73,8 +73,7 @@ class SessionTest : public testing::Test {
         for (const auto& sent : network.sent()) {
             if (sent.bytes.size() > devlink::kCodeOffset && sent.to == kDeviceA) {
                 codes.push_back(testing_support::ToHex(
-                    std::span(sent.bytes).subspan(devlink::kCodeOffset,
-                                                  sent.bytes.size() - 19)));
+                    std::span(sent.bytes).subspan(devlink::kCodeOffset, sent.bytes.size() - 19)));
             }
         }
         return codes;

@@ -15,6 +15,9 @@
 
 class QPainter;
 
+// Every bitmap of the program draws its black as transparent.
+inline const QColor kBlackIsTransparent(0, 0, 0);
+
 class CButtonST : public CBoundControl {
   public:
     static constexpr int kImageLeft = 3;
