@@ -194,8 +194,10 @@ void Bridge::SendFeedback(const std::vector<OscMessage>& messages,
 void Bridge::SendTallies() {
     const std::vector<TslDisplay> tallies = SourceTallies(state_);
     if (tallies != tallies_) log_("tally: " + ShownTallies(tallies));
-    const std::vector<std::uint8_t> packet = EncodeTslPacket(kTallyScreen, tallies);
-    for (const net::Endpoint& target : options_.tsl) Send(packet, target);
+    for (const TslDisplay& display : tallies) {
+        const std::vector<std::uint8_t> packet = EncodeTslPacket(kTallyScreen, display);
+        for (const net::Endpoint& target : options_.tsl) Send(packet, target);
+    }
     tallies_ = tallies;
     last_tally_ms_ = system_.TickMs();
 }

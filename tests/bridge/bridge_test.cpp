@@ -11,6 +11,7 @@
 
 #include "link/command_catalogue.h"
 #include "net/fake_system.h"
+#include "hex.h"
 #include "osc_feedback.h"
 #include "tsl_reader.h"
 
@@ -90,6 +91,16 @@ class BridgeTest : public testing::Test {
             const auto packet = testing_support::ReadTsl(system_.sent()[i].bytes);
             EXPECT_TRUE(packet.has_value());
             if (packet) packets.push_back(*packet);
+        }
+        return packets;
+    }
+
+    std::vector<std::string> TallyHex() {
+        std::vector<std::string> packets;
+        for (std::size_t i = mark_; i < system_.sent().size(); ++i) {
+            if (system_.sent()[i].to == kTally) {
+                packets.push_back(testing_support::ToHex(system_.sent()[i].bytes));
+            }
         }
         return packets;
     }
@@ -218,15 +229,19 @@ TEST_F(BridgeTest, TheSubscriberListIsCappedDroppingTheOldest) {
     EXPECT_EQ(FeedbackTo(subscriber(bridge::kMaxSubscribers)).size(), 1u);
 }
 
-TEST_F(BridgeTest, TallyOnEveryChangeAndOnceASecond) {
+TEST_F(BridgeTest, TallyOnEveryChangeAndOnceASecondOneDisplayAPacket) {
     bridge_.OnStateRead(kTaken, State(3, 9));
-    auto packets = TallyPackets();
-    ASSERT_EQ(packets.size(), 1u);
-    ASSERT_EQ(packets[0].displays.size(), 5u);
-    EXPECT_EQ(packets[0].displays[2].index, 3);
-    EXPECT_EQ(packets[0].displays[2].text, 1);  // red
-    EXPECT_EQ(packets[0].displays[4].label, "BAR");
-    EXPECT_EQ(packets[0].displays[4].left, 2);  // green
+    // Input 3 red, BAR green, the rest off: five packets, one display each,
+    // as receivers that read only a packet's first display need them.
+    std::vector<std::string> refresh;
+    for (const char* hex :
+         {"0B 00 00 00 00 00 01 00 C0 00 01 00 31", "0B 00 00 00 00 00 02 00 C0 00 01 00 32",
+          "0B 00 00 00 00 00 03 00 D5 00 01 00 33", "0B 00 00 00 00 00 04 00 C0 00 01 00 34",
+          "0D 00 00 00 00 00 05 00 EA 00 03 00 42 41 52"}) {
+        refresh.push_back(testing_support::ToHex(testing_support::FromHex(hex)));
+    }
+    EXPECT_EQ(TallyHex(), refresh);
+    for (const auto& packet : TallyPackets()) EXPECT_EQ(packet.displays.size(), 1u);
 
     Mark();
     bridge_.OnStateRead(kTaken, State(3, 9));
@@ -235,14 +250,14 @@ TEST_F(BridgeTest, TallyOnEveryChangeAndOnceASecond) {
     EXPECT_TRUE(TallyPackets().empty());
     system_.AdvanceMs(1);
     bridge_.Tick();
-    EXPECT_EQ(TallyPackets().size(), 1u);
+    EXPECT_EQ(TallyHex(), refresh);
 
     Mark();
     bridge_.OnCommandSent({devlink::CMD_PVW, 1}, true);
-    packets = TallyPackets();
-    ASSERT_EQ(packets.size(), 1u);
+    const auto packets = TallyPackets();
+    ASSERT_EQ(packets.size(), 5u);
     EXPECT_EQ(packets[0].displays[0].right, 2);
-    EXPECT_EQ(packets[0].displays[4].right, 0);
+    EXPECT_EQ(packets[4].displays[0].right, 0);
 }
 
 TEST_F(BridgeTest, FollowReadsOneAtATimeAtTheirInterval) {
