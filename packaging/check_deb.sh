@@ -18,9 +18,11 @@ for path in ./usr/bin/VA_ZERIDIVE ./usr/bin/vaz-ctl ./usr/share/applications/va-
   grep -q " $path\$" <<<"$contents" || { echo "FAIL: $deb lacks $path"; failures=1; }
 done
 copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/va-zeridive/copyright 2>/dev/null || true)
-grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' <<<"$copyright" &&
-  grep -q '^License: MIT$' <<<"$copyright" ||
-  { echo "FAIL: the copyright file is not machine-readable or names no MIT licence"; failures=1; }
+if ! grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' <<<"$copyright" ||
+  ! grep -q '^License: MIT$' <<<"$copyright"; then
+  echo "FAIL: the copyright file is not machine-readable or names no MIT licence"
+  failures=1
+fi
 version=$(dpkg-deb --field "$deb" Version)
 [ "$version" = "$(grep -oP 'project\(VA_ZERIDIVE VERSION \K[0-9.]+' "$(dirname "$0")/../CMakeLists.txt")" ] ||
   { echo "FAIL: package version $version"; failures=1; }
