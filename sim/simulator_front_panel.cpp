@@ -52,7 +52,7 @@ void Simulator::OnFrontPanelLine(const PanelLine& line, std::uint64_t now_ms) {
     const std::string shown = "\"" + std::string(line.text) + "\"";
     if (line.too_long) {
         PanelLog("PANEL", "ignored, longer than " + std::to_string(kMaxPanelLineLength) +
-                                " bytes: " + shown + "...");
+                              " bytes: " + shown + "...");
         return;
     }
     const ParsedPanelLine parsed = ParseFrontPanelLine(line.text);

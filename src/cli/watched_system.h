@@ -33,6 +33,9 @@ class WatchedSystem final : public net::System {
         system_.WaitReadable(socket, timeout_ms);
     }
     void Close(net::SocketHandle socket) override { system_.Close(socket); }
+    std::vector<net::InterfaceAddress> LocalAddresses() override {
+        return system_.LocalAddresses();
+    }
 
     std::uint32_t TickMs() override { return system_.TickMs(); }
     void SleepMs(std::uint32_t ms) override { system_.SleepMs(ms); }

@@ -1,8 +1,8 @@
 #include "terminal_text.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 
 namespace devlink {
 namespace {
@@ -38,7 +38,8 @@ bool IsInvisible(char32_t code_point) {
 
 void AppendHex(std::string& out, unsigned value, int digits) {
     static constexpr char kDigits[] = "0123456789abcdef";
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 0xF];
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        out += kDigits[(value >> shift) & 0xF];
 }
 
 void AppendHexEscape(std::string& out, unsigned value) {

@@ -96,7 +96,8 @@ TEST(SimulatorFrontPanelFlood, EachTurnDoesBoundedWorkAndTheReadsAreAnswered) {
     std::vector<std::string> arguments;
     for (int i = 1; i <= 50; ++i) {
         arguments.push_back("--device");
-        arguments.push_back("name=SIM" + std::to_string(i) + ",ip=10.77.0." + std::to_string(10 + i));
+        arguments.push_back("name=SIM" + std::to_string(i) + ",ip=10.77.0." +
+                            std::to_string(10 + i));
     }
     const sim::SimOptions options =
         *sim::ParseOptions(std::vector<std::string_view>(arguments.begin(), arguments.end()))

@@ -59,7 +59,10 @@ TEST(TerminalText, EscapesInvisibleUnicodeAndKeepsItsNeighbours) {
     const Case cases[] = {
         {"a right-to-left override makes tuc read as cut", "/vaz/\xe2\x80\xaetuc",
          "/vaz/\\u202etuc"},
-        {"line and paragraph separators", "A\xe2\x80\xa8" "B\xe2\x80\xa9" "C",
+        {"line and paragraph separators",
+         "A\xe2\x80\xa8"
+         "B\xe2\x80\xa9"
+         "C",
          "A\\u2028B\\u2029C"},
         {"zero-width space and joiner, direction marks",
          "c\xe2\x80\x8bu\xe2\x80\x8dt\xe2\x80\x8e\xe2\x80\x8f", "c\\u200bu\\u200dt\\u200e\\u200f"},
