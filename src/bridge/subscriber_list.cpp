@@ -32,7 +32,8 @@ std::vector<net::Endpoint> SubscriberList::TakeEveryValueDue(std::uint32_t now_m
         return static_cast<std::uint32_t>(now_ms - sent.at_ms) >= kEveryValueIntervalMs;
     });
     std::vector<net::Endpoint> due;
-    for (auto it = owed_.begin(); it != owed_.end() && recent_.size() < kEveryValueSendsPerSecond;) {
+    for (auto it = owed_.begin();
+         it != owed_.end() && recent_.size() < kEveryValueSendsPerSecond;) {
         const std::uint32_t ip = it->ip;
         const bool sent_lately = std::any_of(recent_.begin(), recent_.end(),
                                              [ip](const EveryValueSent& s) { return s.ip == ip; });

@@ -53,7 +53,7 @@ class SubscriberList {
         std::uint32_t at_ms;
     };
 
-    std::vector<net::Endpoint> endpoints_;                 // in the order they came
+    std::vector<net::Endpoint> endpoints_;               // in the order they came
     std::vector<std::optional<std::uint32_t>> failing_;  // since when, by endpoint
     std::vector<net::Endpoint> owed_;                    // every value, in the order asked
     std::vector<EveryValueSent> recent_;                 // within the last second
