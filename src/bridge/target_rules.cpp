@@ -24,7 +24,7 @@ bool IsThisHost(std::uint32_t ip, std::span<const net::InterfaceAddress> host) {
 
 std::optional<std::string> RefusedTarget(net::Endpoint target, std::uint16_t osc_port,
                                          std::span<const net::InterfaceAddress> host) {
-    if (target.port == 0) return "no port";
+    if (target.port == 0) return "port 0";
     if ((target.ip & kFirstOctet) == kThisNetwork) return "not an address to send to";
     if (target.ip == kLimitedBroadcast) return "a broadcast address";
     if (target.ip >= kFirstReserved) return "a reserved address";

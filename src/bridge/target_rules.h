@@ -12,7 +12,7 @@
 
 namespace bridge {
 
-// Why nothing may be sent to target, or nothing when it may: no port, "this
+// Why nothing may be sent to target, or nothing when it may: port 0, "this
 // network" (0.0.0.0/8), multicast, broadcast (255.255.255.255 or the
 // broadcast address of one of this host's networks) and reserved addresses
 // (240.0.0.0 and up), a network's own address, and this host's own OSC port

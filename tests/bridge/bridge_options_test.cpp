@@ -63,7 +63,7 @@ TEST(TargetRules, WhereTheBridgeMaySend) {
         {{0xC0A80509, 9000}, "this host's own OSC port: it would come back in as commands"},
         {{0x7F000001, 9000}, "this host's own OSC port: it would come back in as commands"},
         {{0x7FFFFFFE, 9000}, "this host's own OSC port: it would come back in as commands"},
-        {{0x0A4D0002, 0}, "no port"},
+        {{0x0A4D0002, 0}, "port 0"},
         {{0x00000000, 9001}, "not an address to send to"},
         {{0x00FFFFFF, 9001}, "not an address to send to"},
         {{0xFFFFFFFF, 9001}, "a broadcast address"},

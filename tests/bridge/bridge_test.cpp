@@ -210,7 +210,8 @@ TEST_F(BridgeTest, NoSubscriberWithoutAnAddressOrOnTheBridgesOwnPort) {
         Osc({"/vaz/subscribe", {}}, from);
     }
     EXPECT_TRUE(bridge_.subscribers().empty());
-    EXPECT_EQ(LogCount("ignored /vaz/subscribe"), 2);
+    EXPECT_EQ(LogCount("osc 127.0.0.1:9000: ignored, sent from the bridge's own port"), 1);
+    EXPECT_EQ(LogCount("osc 10.77.0.2:0: ignored /vaz/subscribe: no feedback to port 0"), 1);
     EXPECT_TRUE(FeedbackTo({0x7F000001, kOscPort}).empty());
 }
 
