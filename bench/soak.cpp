@@ -81,11 +81,18 @@ int main(int argc, char** argv) {
     std::printf("%8s %10s %10s %10s %8s %8s\n", "actions", "rss_kb", "anon_kb", "file_kb", "fds",
                 "sockets");
     int leaks = 0;
+    // Memory is held flat when the RSS at the end stays within 2 % of the
+    // RSS after the first 3,000 actions, once the caches have filled.
+    constexpr int kSettledActions = 3000;
+    long settled_kb = 0;
+    long last_kb = 0;
     for (int done = 0; done <= actions; ++done) {
         if (done % 500 == 0) {
             const Descriptors fds = OpenDescriptors();
-            std::printf("%8d %10ld %10ld %10ld %8d %8d\n", done, StatusKb("VmRSS"),
-                        StatusKb("RssAnon"), StatusKb("RssFile"), fds.all, fds.sockets);
+            last_kb = StatusKb("VmRSS");
+            if (done == kSettledActions) settled_kb = last_kb;
+            std::printf("%8d %10ld %10ld %10ld %8d %8d\n", done, last_kb, StatusKb("RssAnon"),
+                        StatusKb("RssFile"), fds.all, fds.sockets);
             std::fflush(stdout);
         }
         if (done == actions) break;
@@ -115,6 +122,10 @@ int main(int argc, char** argv) {
         if (OpenDescriptors().sockets != baseline_sockets || hub.m_session.link_open()) {
             ++leaks;
         }
+    }
+    if (settled_kb > 0 && actions > kSettledActions) {
+        std::printf("rss after %d / after %d actions: %.3f\n", actions, kSettledActions,
+                    static_cast<double>(last_kb) / static_cast<double>(settled_kb));
     }
     std::printf("socket left open after %d of %d actions\n", leaks, actions);
     return leaks == 0 ? 0 : 1;

@@ -54,3 +54,24 @@ give_to_invoking_user() {
   done
   return 0
 }
+
+# run_as_root NAME SCRIPT [ARGS...]: returns at once when root runs it.
+# Otherwise runs SCRIPT again through sudo, keeping the display's and the
+# project's variables, and does not return; without sudo it says what to do
+# and returns 1.
+run_as_root() {
+  local name=$1 var
+  shift
+  [ "$(id -u)" -eq 0 ] && return 0
+  if command -v sudo >/dev/null; then
+    echo "$name: the lab's network namespaces need root; asking sudo" >&2
+    local keep=()
+    for var in DISPLAY WAYLAND_DISPLAY XAUTHORITY XDG_RUNTIME_DIR $(compgen -e VAZ_); do
+      [ -n "${!var+x}" ] && keep+=("$var=${!var}")
+    done
+    exec sudo -- env "${keep[@]}" "$@"
+  fi
+  echo "$name: the lab's network namespaces need root, and sudo is not installed:" >&2
+  echo "$name: run it as root (su -c '$*')" >&2
+  return 1
+}

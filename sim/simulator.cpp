@@ -179,6 +179,7 @@ void Simulator::SwapAllBuses() {
 }
 
 int Simulator::PollTimeout(std::uint64_t now_ms) const {
+    if (!panel_backlog_.empty() || front_panel_ended_) return 0;
     std::uint64_t next = std::numeric_limits<std::uint64_t>::max();
     if (const auto due = pending_.NextDue()) next = *due;
     for (const Device& device : devices_) {
@@ -228,7 +229,8 @@ int Simulator::Run(PktinfoSocket& socket) {
                 status = 0;
             }
         }
-        if (watched[2].revents != 0) ReadFrontPanel(now);
+        if (watched[2].revents != 0) ReadFrontPanel();
+        FrontPanelTurn(now);
         ReceiveSome([&socket] { return socket.Receive(); }, now);
         now = MonotonicMs();
         SendDue(socket, now);

@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fault_plan.h"
@@ -24,6 +26,11 @@ namespace sim {
 // Datagrams read in one turn of the loop at most: under a flood, timers and
 // due answers still get their turn in between.
 inline constexpr std::size_t kMaxReadsPerTurn = 64;
+// Front-panel commands carried out in one turn at most, and the log lines
+// they may write (the rest are counted in one line): a writer that never
+// stops, with many devices, must not keep the simulator from answering.
+inline constexpr std::size_t kMaxPanelCommandsPerTurn = 16;
+inline constexpr std::size_t kMaxPanelLogLinesPerTurn = 64;
 
 class Simulator {
   public:
@@ -40,7 +47,11 @@ class Simulator {
 
     // Front-panel commands, read while the simulator runs (sim/front_panel.h).
     void AttachFrontPanel(FrontPanelInput input) { front_panel_.emplace(std::move(input)); }
-    void OnFrontPanelLine(const PanelLine& line, std::uint64_t now_ms);
+    // Lines read from the front panel wait here; each turn of the loop
+    // carries out up to kMaxPanelCommandsPerTurn of them.
+    void QueueFrontPanelLines(std::vector<PanelLine> lines);
+    void FrontPanelTurn(std::uint64_t now_ms);
+    std::size_t front_panel_backlog() const { return panel_backlog_.size(); }
 
   private:
     struct Device {
@@ -61,15 +72,21 @@ class Simulator {
     int PollTimeout(std::uint64_t now_ms) const;
     void LogChanges(const Device& device, const devlink::SwitcherAllData& before);
     int FrontPanelFd() const { return front_panel_ ? front_panel_->fd() : -1; }
-    void ReadFrontPanel(std::uint64_t now_ms);
+    void ReadFrontPanel();
+    void OnFrontPanelLine(const PanelLine& line, std::uint64_t now_ms);
     void ApplyFrontPanel(Device& device, const FrontPanelCommand& command, std::uint64_t now_ms);
+    void PanelLog(std::string_view event, const std::string& text);
 
     std::vector<Device> devices_;
     FaultPlan faults_;
     SimLog& log_;
     ReplyQueue pending_;
     std::optional<FrontPanelInput> front_panel_;
+    bool front_panel_ended_ = false;  // its input closed; the backlog still runs
     std::string front_panel_device_;  // the device the front panel changes; empty: all
+    std::deque<PanelLine> panel_backlog_;
+    std::size_t panel_lines_logged_ = 0;  // in this turn
+    std::size_t panel_lines_held_ = 0;    // in this turn, not logged
 };
 
 }  // namespace sim

@@ -1,9 +1,12 @@
-// Bounds the memory a long show can build up. Every panel and page is built
-// afresh when it is shown, and the widget style keeps a pixmap of what it
-// drew for each new size and state; Qt's default of 10 MB for that cache is
-// far more than this window's few lists and sliders need.
+// Keeps memory flat over a long show. The widget style keeps a pixmap of what
+// it drew in Qt's pixmap cache under a text key that holds the palette's
+// cache key, and every control of every panel and page gets a palette of its
+// own when it is built (control colours), so no later control can ever hit an
+// earlier entry. Qt bounds the pixmaps of that cache but keeps the text key of
+// every one it has dropped: about 0.4 KB more with every action, without end.
+// With no room at all the style draws each time and nothing is kept.
 #pragma once
 
-inline constexpr int kPixmapCacheKb = 1024;
+inline constexpr int kPixmapCacheKb = 0;
 
 void BoundPixmapCache();

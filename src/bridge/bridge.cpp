@@ -10,9 +10,12 @@
 #include "osc_feedback.h"
 #include "shown_text.h"
 #include "source_tally.h"
+#include "target_rules.h"
 
 namespace bridge {
 namespace {
+
+constexpr std::uint32_t kOwedEveryValueCheckMs = 100;
 
 std::string ShownRequest(const devlink::OperatorRequest& request) {
     const devlink::CommandInfo* command = devlink::FindCommand(request.code);
@@ -45,6 +48,11 @@ Bridge::~Bridge() {
 }
 
 bool Bridge::Open() {
+    host_addresses_ = system_.LocalAddresses();
+    if (const auto refused = RefusedTargets(options_, host_addresses_)) {
+        log_("cannot start: " + *refused);
+        return false;
+    }
     socket_ = system_.OpenUdp();
     if (socket_ == net::kNoSocket) {
         log_("cannot open a UDP socket for OSC");
@@ -77,6 +85,11 @@ void Bridge::OnOscReadable() {
         if (received.status == net::ReceiveStatus::kTooLarge) {
             LogReceived("osc " + FormatEndpoint(received.from) + ": dropped, larger than " +
                         std::to_string(kMaxOscDatagram) + " bytes");
+            continue;
+        }
+        if (IsOwnOscEndpoint(received.from, options_.osc_port, host_addresses_)) {
+            LogReceived("osc " + FormatEndpoint(received.from) +
+                        ": ignored, sent from the bridge's own port");
             continue;
         }
         HandleDatagram(received.from, {buffer.data(), received.size});
@@ -113,29 +126,38 @@ void Bridge::HandleDatagram(net::Endpoint from, std::span<const std::uint8_t> da
 }
 
 void Bridge::Subscribe(net::Endpoint from) {
-    const std::string sender = FormatEndpoint(from);
-    if (from.ip == 0 || from.port == 0 || IsOwnOscPort(from, options_.osc_port)) {
-        LogReceived("osc " + sender + ": ignored /vaz/subscribe: no address to send feedback to");
+    const std::string sender = "osc " + FormatEndpoint(from) + ": ";
+    if (const auto why = RefusedTarget(from, options_.osc_port, host_addresses_)) {
+        LogReceived(sender + "ignored /vaz/subscribe: no feedback to " + *why);
         return;
     }
-    const auto already = [from](const auto& list) {
-        return std::find(list.begin(), list.end(), from) != list.end();
-    };
-    if (already(options_.feedback) || already(subscribers_)) {
-        LogReceived("osc " + sender +
-                    ": /vaz/subscribe: receives feedback already, every value again");
-    } else {
-        if (subscribers_.size() == kMaxSubscribers) {
-            LogReceived("subscriber " + FormatEndpoint(subscribers_.front()) +
-                        " dropped: the list holds " + std::to_string(kMaxSubscribers));
-            subscribers_.erase(subscribers_.begin());
-        }
-        subscribers_.push_back(from);
-        LogReceived("osc " + sender + ": /vaz/subscribe: subscriber " +
-                    std::to_string(subscribers_.size()) + " of " + std::to_string(kMaxSubscribers));
+    const bool is_target = std::find(options_.feedback.begin(), options_.feedback.end(), from) !=
+                           options_.feedback.end();
+    switch (subscribers_.Subscribe(from, is_target)) {
+        case SubscriberList::Outcome::kAdded:
+            LogReceived(sender + "/vaz/subscribe: subscriber " +
+                        std::to_string(subscribers_.endpoints().size()) + " of " +
+                        std::to_string(kMaxSubscribers));
+            break;
+        case SubscriberList::Outcome::kAlready:
+            LogReceived(sender + "/vaz/subscribe: receives feedback already, every value again");
+            break;
+        case SubscriberList::Outcome::kFull:
+            LogReceived(sender + "/vaz/subscribe refused: the list holds " +
+                        std::to_string(kMaxSubscribers));
+            return;
+        case SubscriberList::Outcome::kAddressFull:
+            LogReceived(sender +
+                        "/vaz/subscribe refused: " + std::to_string(kMaxSubscribersPerAddress) +
+                        " subscribers from this address already");
+            return;
     }
-    const std::array<net::Endpoint, 1> to = {from};
-    SendFeedback(FeedbackMessages(state_, online_), to);
+    SendEveryValueDue();
+}
+
+void Bridge::SendEveryValueDue() {
+    const std::vector<net::Endpoint> due = subscribers_.TakeEveryValueDue(system_.TickMs());
+    if (!due.empty()) SendFeedback(FeedbackMessages(state_, online_), due);
 }
 
 void Bridge::RequestRead() {
@@ -187,28 +209,37 @@ void Bridge::SendFeedback(const std::vector<OscMessage>& messages,
                           std::span<const net::Endpoint> to) {
     for (const OscMessage& message : messages) {
         const std::vector<std::uint8_t> bytes = EncodeOscMessage(message);
-        for (const net::Endpoint& target : to) Send(bytes, target);
+        for (const net::Endpoint& target : to) {
+            const bool sent = Send(bytes, target);
+            if (subscribers_.OnSent(target, sent, system_.TickMs())) {
+                LogReceived("subscriber " + FormatEndpoint(target) +
+                            " dropped: sends to it failed for " +
+                            std::to_string(kDropFailingAfterMs / 1000) + " s");
+            }
+        }
     }
 }
 
 void Bridge::SendTallies() {
     const std::vector<TslDisplay> tallies = SourceTallies(state_);
     if (tallies != tallies_) log_("tally: " + ShownTallies(tallies));
-    const std::vector<std::uint8_t> packet = EncodeTslPacket(kTallyScreen, tallies);
-    for (const net::Endpoint& target : options_.tsl) Send(packet, target);
+    for (const TslDisplay& display : tallies) {
+        const std::vector<std::uint8_t> packet = EncodeTslPacket(kTallyScreen, display);
+        for (const net::Endpoint& target : options_.tsl) Send(packet, target);
+    }
     tallies_ = tallies;
     last_tally_ms_ = system_.TickMs();
 }
 
-void Bridge::Send(std::span<const std::uint8_t> bytes, net::Endpoint to) {
-    if (system_.SendTo(socket_, bytes, to) < 0) {
-        LogReceived("cannot send to " + FormatEndpoint(to));
-    }
+bool Bridge::Send(std::span<const std::uint8_t> bytes, net::Endpoint to) {
+    if (system_.SendTo(socket_, bytes, to) >= 0) return true;
+    LogReceived("cannot send to " + FormatEndpoint(to));
+    return false;
 }
 
 std::vector<net::Endpoint> Bridge::FeedbackTargets() const {
     std::vector<net::Endpoint> targets = options_.feedback;
-    targets.insert(targets.end(), subscribers_.begin(), subscribers_.end());
+    targets.insert(targets.end(), subscribers_.endpoints().begin(), subscribers_.endpoints().end());
     return targets;
 }
 
@@ -224,6 +255,7 @@ void Bridge::Tick() {
     const bool follow = options_.follow_ms != 0 || !last_read_ms_;
     if (follow && Elapsed(last_read_ms_, options_.follow_ms)) RequestRead();
     if (!options_.tsl.empty() && Elapsed(last_tally_ms_, kTallyRepeatMs)) SendTallies();
+    SendEveryValueDue();
     if (const std::size_t held = received_lines_.TakeHeldBack(system_.TickMs())) {
         log_(std::to_string(held) + " more lines about received datagrams not shown");
     }
@@ -242,6 +274,8 @@ std::uint32_t Bridge::MsUntilDue() {
         due = std::min(due, left(last_read_ms_, options_.follow_ms));
     }
     if (!options_.tsl.empty()) due = std::min(due, left(last_tally_ms_, kTallyRepeatMs));
+    // Every value owed waits for the limits on such sends, a second at most.
+    if (subscribers_.owes_every_value()) due = std::min(due, kOwedEveryValueCheckMs);
     return due;
 }
 

@@ -22,6 +22,7 @@
 #include "log_budget.h"
 #include "net/system.h"
 #include "osc_message.h"
+#include "subscriber_list.h"
 #include "tsl_umd.h"
 
 namespace bridge {
@@ -45,7 +46,6 @@ inline constexpr std::size_t kMaxOscDatagram = 1024;
 // Datagrams taken in one call of OnOscReadable: under a flood the host's
 // timers and exchanges still get their turn.
 inline constexpr std::size_t kMaxDatagramsPerPoll = 16;
-inline constexpr std::size_t kMaxSubscribers = 16;
 inline constexpr std::uint32_t kTallyRepeatMs = 1000;
 // Log lines about received datagrams other than the commands taken (bad
 // ones, subscriptions, syncs), per second; the rest are counted. Each
@@ -76,7 +76,7 @@ class Bridge {
     // How long until Tick has something to do.
     std::uint32_t MsUntilDue();
 
-    std::span<const net::Endpoint> subscribers() const { return subscribers_; }
+    std::span<const net::Endpoint> subscribers() const { return subscribers_.endpoints(); }
 
   private:
     void HandleDatagram(net::Endpoint from, std::span<const std::uint8_t> datagram);
@@ -84,8 +84,9 @@ class Bridge {
     void RequestRead();
     void Publish();
     void SendFeedback(const std::vector<OscMessage>& messages, std::span<const net::Endpoint> to);
+    void SendEveryValueDue();
     void SendTallies();
-    void Send(std::span<const std::uint8_t> bytes, net::Endpoint to);
+    bool Send(std::span<const std::uint8_t> bytes, net::Endpoint to);
     std::vector<net::Endpoint> FeedbackTargets() const;
     void LogReceived(const std::string& line);
     bool Elapsed(const std::optional<std::uint32_t>& since, std::uint32_t ms);
@@ -95,13 +96,14 @@ class Bridge {
     BridgeOptions options_;
     BridgeLog log_;
     net::SocketHandle socket_ = net::kNoSocket;
+    std::vector<net::InterfaceAddress> host_addresses_;  // read when opened
 
     std::optional<devlink::SwitcherAllData> state_;  // unset until a read is answered
     bool online_ = false;
-    bool announced_ = false;                  // every value sent once to the feedback targets
-    std::vector<OscMessage> feedback_;        // the values last sent
-    std::vector<TslDisplay> tallies_;         // the tallies last sent
-    std::vector<net::Endpoint> subscribers_;  // oldest first
+    bool announced_ = false;            // every value sent once to the feedback targets
+    std::vector<OscMessage> feedback_;  // the values last sent
+    std::vector<TslDisplay> tallies_;   // the tallies last sent
+    SubscriberList subscribers_;
     bool read_pending_ = false;
     std::optional<std::uint32_t> last_read_ms_;
     std::optional<std::uint32_t> last_tally_ms_;

@@ -1,9 +1,11 @@
 #include "bridge_options.h"
 
 #include <charconv>
+#include <utility>
 
 #include "link/device_link.h"
 #include "net/ipv4_text.h"
+#include "target_rules.h"
 
 namespace bridge {
 
@@ -26,9 +28,17 @@ std::string FormatEndpoint(net::Endpoint endpoint) {
     return net::FormatIpv4(endpoint.ip) + ":" + std::to_string(endpoint.port);
 }
 
-bool IsOwnOscPort(net::Endpoint target, std::uint16_t osc_port) {
-    constexpr std::uint32_t kLoopbackNet = 0x7F000000;
-    return (target.ip & 0xFF000000) == kLoopbackNet && target.port == osc_port;
+std::optional<std::string> RefusedTargets(const BridgeOptions& options,
+                                          std::span<const net::InterfaceAddress> host) {
+    for (const auto& [kind, targets] :
+         {std::pair{"feedback to ", &options.feedback}, std::pair{"TSL tally to ", &options.tsl}}) {
+        for (const net::Endpoint& target : *targets) {
+            if (const auto why = RefusedTarget(target, options.osc_port, host)) {
+                return kind + FormatEndpoint(target) + ": " + *why;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> CheckOptions(const BridgeOptions& options) {
@@ -36,11 +46,7 @@ std::optional<std::string> CheckOptions(const BridgeOptions& options) {
         return "the OSC port must be 1-65535 and not the switchers' port " +
                std::to_string(devlink::kSwitcherPort);
     }
-    for (const net::Endpoint& target : options.feedback) {
-        if (IsOwnOscPort(target, options.osc_port)) {
-            return "feedback to " + FormatEndpoint(target) + " would come back in as commands";
-        }
-    }
+    if (const auto refused = RefusedTargets(options, {})) return refused;
     if (options.feedback.size() > kMaxTargets || options.tsl.size() > kMaxTargets) {
         return "at most " + std::to_string(kMaxTargets) + " feedback and " +
                std::to_string(kMaxTargets) + " TSL targets";

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,11 +31,13 @@ struct BridgeOptions {
 std::optional<net::Endpoint> ParseTarget(std::string_view text);
 std::string FormatEndpoint(net::Endpoint endpoint);
 
-// A target on a loopback address and the bridge's own OSC port would feed
-// the bridge's feedback back in as commands.
-bool IsOwnOscPort(net::Endpoint target, std::uint16_t osc_port);
-
-// What is wrong with the options, or nothing.
+// What is wrong with the options, or nothing. A target that is none to send
+// to (target_rules.h) is refused; here only loopback counts as this host,
+// Bridge::Open checks the targets against all of its addresses.
 std::optional<std::string> CheckOptions(const BridgeOptions& options);
+
+// Why one of the targets may not be sent to, against this host's addresses.
+std::optional<std::string> RefusedTargets(const BridgeOptions& options,
+                                          std::span<const net::InterfaceAddress> host);
 
 }  // namespace bridge

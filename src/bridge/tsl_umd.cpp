@@ -27,18 +27,15 @@ std::uint16_t Control(const TslDisplay& display) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeTslPacket(std::uint16_t screen,
-                                          std::span<const TslDisplay> displays) {
+std::vector<std::uint8_t> EncodeTslPacket(std::uint16_t screen, const TslDisplay& display) {
     std::vector<std::uint8_t> body = {kVersion, kAsciiFlags};
     PutWord(body, screen);
-    for (const TslDisplay& display : displays) {
-        const std::size_t length = std::min(display.label.size(), kMaxTslLabel);
-        PutWord(body, display.index);
-        PutWord(body, Control(display));
-        PutWord(body, length);
-        body.insert(body.end(), display.label.begin(),
-                    display.label.begin() + static_cast<std::ptrdiff_t>(length));
-    }
+    const std::size_t length = std::min(display.label.size(), kMaxTslLabel);
+    PutWord(body, display.index);
+    PutWord(body, Control(display));
+    PutWord(body, length);
+    body.insert(body.end(), display.label.begin(),
+                display.label.begin() + static_cast<std::ptrdiff_t>(length));
     std::vector<std::uint8_t> packet;
     packet.reserve(2 + body.size());
     PutWord(packet, body.size());  // PBC: the bytes after it

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -27,10 +26,10 @@ struct TslDisplay {
 // Longest label sent; the rest is cut off so a packet stays small.
 inline constexpr std::size_t kMaxTslLabel = 64;
 
-// One packet: PBC (the byte count after it), VER 0, FLAGS 0 (ASCII text),
-// SCREEN, then per display INDEX, CONTROL, LENGTH and the text; every 16-bit
-// field low byte first.
-std::vector<std::uint8_t> EncodeTslPacket(std::uint16_t screen,
-                                          std::span<const TslDisplay> displays);
+// One packet for one display: PBC (the byte count after it), VER 0, FLAGS 0
+// (ASCII text), SCREEN, then the display's INDEX, CONTROL, LENGTH and text;
+// every 16-bit field low byte first. A packet may carry several displays, but
+// receivers in use read only the first of them, so each goes alone.
+std::vector<std::uint8_t> EncodeTslPacket(std::uint16_t screen, const TslDisplay& display);
 
 }  // namespace bridge

@@ -1,6 +1,8 @@
 #include "terminal_text.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace devlink {
 namespace {
@@ -9,11 +11,47 @@ constexpr char32_t kFirstPrintable = 0x20;
 constexpr char32_t kDelete = 0x7F;
 constexpr char32_t kLastC1 = 0x9F;
 
-void AppendHexEscape(std::string& out, unsigned value) {
+struct CodeRange {
+    char32_t first;
+    char32_t last;
+};
+
+// Characters that print nothing yet change what is shown around them: the
+// format characters (general category Cf, Unicode 15: bidirectional
+// overrides and isolates, zero-width ones, the soft hyphen, tag characters)
+// and the line and paragraph separators (Zl, Zp). Sorted, for a binary search.
+constexpr CodeRange kInvisibleRanges[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+    {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+bool IsInvisible(char32_t code_point) {
+    const auto* after = std::upper_bound(
+        std::begin(kInvisibleRanges), std::end(kInvisibleRanges), code_point,
+        [](char32_t value, const CodeRange& range) { return value < range.first; });
+    return after != std::begin(kInvisibleRanges) && code_point <= std::prev(after)->last;
+}
+
+void AppendHex(std::string& out, unsigned value, int digits) {
     static constexpr char kDigits[] = "0123456789abcdef";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        out += kDigits[(value >> shift) & 0xF];
+}
+
+void AppendHexEscape(std::string& out, unsigned value) {
     out += "\\x";
-    out += kDigits[(value >> 4) & 0xF];
-    out += kDigits[value & 0xF];
+    AppendHex(out, value, 2);
+}
+
+// \u200e, or \U000e0001 past the first plane.
+void AppendCodePointEscape(std::string& out, char32_t code_point) {
+    const bool basic = code_point <= 0xFFFF;
+    out += basic ? "\\u" : "\\U";
+    AppendHex(out, static_cast<unsigned>(code_point), basic ? 4 : 8);
 }
 
 // Length of the valid UTF-8 sequence at the start of text and its code
@@ -82,6 +120,8 @@ std::string TerminalSafe(std::string_view utf8) {
         }
         if (code_point < kFirstPrintable || (code_point >= kDelete && code_point <= kLastC1)) {
             AppendHexEscape(out, static_cast<unsigned>(code_point));
+        } else if (IsInvisible(code_point)) {
+            AppendCodePointEscape(out, code_point);
         } else if (code_point == '\\') {
             out += "\\\\";
         } else {

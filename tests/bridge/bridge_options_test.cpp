@@ -8,6 +8,7 @@
 
 #include "log_budget.h"
 #include "shown_text.h"
+#include "target_rules.h"
 
 namespace {
 
@@ -40,12 +41,63 @@ TEST(BridgeOptions, Checked) {
     }
 }
 
-TEST(BridgeOptions, OnlyLoopbackOnTheBridgesOwnPortFeedsBackIn) {
-    EXPECT_TRUE(bridge::IsOwnOscPort({0x7F000001, 9000}, 9000));
-    EXPECT_TRUE(bridge::IsOwnOscPort({0x7FFFFFFE, 9000}, 9000));
-    EXPECT_FALSE(bridge::IsOwnOscPort({0x7F000001, 9001}, 9000));
-    EXPECT_FALSE(bridge::IsOwnOscPort({0x0A4D0001, 9000}, 9000)) << "another host's port 9000";
-    EXPECT_FALSE(bridge::IsOwnOscPort({0x80000001, 9000}, 9000));
+// This host: 10.77.0.1 on 10.77.0.0/24, 192.168.5.9 on a /30, 172.16.0.2 on a
+// /31 (both addresses hosts), and loopback.
+const std::vector<net::InterfaceAddress> kHost = {{0x7F000001, 0xFF000000},
+                                                  {0x0A4D0001, 0xFFFFFF00},
+                                                  {0xC0A80509, 0xFFFFFFFC},
+                                                  {0xAC100002, 0xFFFFFFFE}};
+
+TEST(TargetRules, WhereTheBridgeMaySend) {
+    struct Case {
+        net::Endpoint target;
+        const char* refused;  // nullptr: may be sent to
+    };
+    const Case cases[] = {
+        {{0x0A4D0002, 9000}, nullptr},  // another host's port 9000
+        {{0x0A4D0001, 9001}, nullptr},  // this host, another port: a local OSC program
+        {{0x7F000001, 9001}, nullptr},
+        {{0xAC100003, 9001}, nullptr},  // the other end of a /31
+        {{0xC0A8050A, 9001}, nullptr},
+        {{0x0A4D0001, 9000}, "this host's own OSC port: it would come back in as commands"},
+        {{0xC0A80509, 9000}, "this host's own OSC port: it would come back in as commands"},
+        {{0x7F000001, 9000}, "this host's own OSC port: it would come back in as commands"},
+        {{0x7FFFFFFE, 9000}, "this host's own OSC port: it would come back in as commands"},
+        {{0x0A4D0002, 0}, "port 0"},
+        {{0x00000000, 9001}, "not an address to send to"},
+        {{0x00FFFFFF, 9001}, "not an address to send to"},
+        {{0xFFFFFFFF, 9001}, "a broadcast address"},
+        {{0x0A4D00FF, 9001}, "a broadcast address"},
+        {{0xC0A8050B, 9001}, "a broadcast address"},
+        {{0x0A4D0000, 9001}, "a network's own address"},
+        {{0xC0A80508, 9001}, "a network's own address"},
+        {{0xE0000001, 9001}, "a multicast address"},
+        {{0xEFFFFFFA, 9001}, "a multicast address"},
+        {{0xF0000001, 9001}, "a reserved address"},
+    };
+    for (const Case& c : cases) {
+        const auto refused = bridge::RefusedTarget(c.target, 9000, kHost);
+        EXPECT_EQ(refused.value_or("taken"), c.refused ? c.refused : "taken")
+            << bridge::FormatEndpoint(c.target);
+    }
+    EXPECT_FALSE(bridge::RefusedTarget({0x0A4D0001, 9000}, 9000, {}))
+        << "without the host's addresses, only loopback is this host";
+    EXPECT_TRUE(bridge::IsOwnOscEndpoint({0x0A4D0001, 9000}, 9000, kHost));
+    EXPECT_FALSE(bridge::IsOwnOscEndpoint({0x0A4D0002, 9000}, 9000, kHost));
+}
+
+TEST(TargetRules, EveryTargetOfTheOptionsIsChecked) {
+    bridge::BridgeOptions options;
+    options.feedback = {{0x0A4D0002, 9001}};
+    options.tsl = {{0x0A4D0003, 8900}};
+    EXPECT_EQ(bridge::RefusedTargets(options, kHost), std::nullopt);
+    options.tsl.push_back({0x0A4D0001, 9000});
+    EXPECT_EQ(bridge::RefusedTargets(options, kHost),
+              "TSL tally to 10.77.0.1:9000: this host's own OSC port: it would come back in as "
+              "commands");
+    EXPECT_EQ(bridge::CheckOptions(options), std::nullopt) << "known as this host at Open only";
+    options.feedback.push_back({0xEF000001, 9001});
+    EXPECT_EQ(bridge::CheckOptions(options), "feedback to 239.0.0.1:9001: a multicast address");
 }
 
 TEST(LogBudget, LinesPastTheLimitAreCountedAndReportedOnce) {

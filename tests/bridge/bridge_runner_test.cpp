@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,11 +72,18 @@ class RunBridgeTest : public testing::Test {
         return messages;
     }
 
-    std::optional<testing_support::ReadTslPacket> LastTally() const {
-        for (auto it = harness_.system.sent().rbegin(); it != harness_.system.sent().rend(); ++it) {
-            if (it->to == kTally) return testing_support::ReadTsl(it->bytes);
+    // The displays as a receiver shows them after everything sent: each
+    // packet's displays, the last one of each index kept, by index.
+    std::map<std::uint16_t, testing_support::ReadDisplay> TallyShown() const {
+        std::map<std::uint16_t, testing_support::ReadDisplay> shown;
+        for (const auto& sent : harness_.system.sent()) {
+            if (sent.to != kTally) continue;
+            const auto packet = testing_support::ReadTsl(sent.bytes);
+            EXPECT_TRUE(packet.has_value());
+            if (!packet) continue;
+            for (const auto& display : packet->displays) shown[display.index] = display;
         }
-        return std::nullopt;
+        return shown;
     }
 
     testing_support::SessionHarness harness_;
@@ -130,12 +138,11 @@ TEST_F(RunBridgeTest, TheSwitchersOwnChangesAndItsSilenceComeBack) {
               (std::vector<OscMessage>{Int("/vaz/pvw", 4), Int("/vaz/online", 0),
                                        Int("/vaz/online", 1)}));
 
-    const auto tally = LastTally();
-    ASSERT_TRUE(tally.has_value());
-    ASSERT_EQ(tally->displays.size(), 5u);
-    EXPECT_EQ(tally->displays[0].text, 1) << "input 1 on program: red";
-    EXPECT_EQ(tally->displays[3].text, 2) << "input 4 on preview: green";
-    EXPECT_EQ(tally->displays[1].text, 0);
+    auto tally = TallyShown();
+    ASSERT_EQ(tally.size(), 5u);
+    EXPECT_EQ(tally[1].text, 1) << "input 1 on program: red";
+    EXPECT_EQ(tally[4].text, 2) << "input 4 on preview: green";
+    EXPECT_EQ(tally[2].text, 0);
     EXPECT_EQ(log_.back(), "stopped");
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hex.h"
 #include "link/command_catalogue.h"
 #include "net/fake_system.h"
 #include "osc_feedback.h"
@@ -90,6 +91,16 @@ class BridgeTest : public testing::Test {
             const auto packet = testing_support::ReadTsl(system_.sent()[i].bytes);
             EXPECT_TRUE(packet.has_value());
             if (packet) packets.push_back(*packet);
+        }
+        return packets;
+    }
+
+    std::vector<std::string> TallyHex() {
+        std::vector<std::string> packets;
+        for (std::size_t i = mark_; i < system_.sent().size(); ++i) {
+            if (system_.sent()[i].to == kTally) {
+                packets.push_back(testing_support::ToHex(system_.sent()[i].bytes));
+            }
         }
         return packets;
     }
@@ -181,7 +192,10 @@ TEST_F(BridgeTest, ASubscriberGetsEveryValueThenEachChange) {
 
     Mark();
     Osc({"/vaz/subscribe", {}}, kTablet);
-    EXPECT_EQ(FeedbackTo(kTablet).size(), 11u) << "every value again";
+    EXPECT_TRUE(FeedbackTo(kTablet).empty()) << "every value at most once a second";
+    system_.AdvanceMs(bridge::kEveryValueIntervalMs);
+    bridge_.Tick();
+    EXPECT_EQ(FeedbackTo(kTablet).size(), 11u) << "every value again, a second later";
     EXPECT_EQ(bridge_.subscribers().size(), 1u) << "but not listed twice";
 
     Mark();
@@ -196,37 +210,24 @@ TEST_F(BridgeTest, NoSubscriberWithoutAnAddressOrOnTheBridgesOwnPort) {
         Osc({"/vaz/subscribe", {}}, from);
     }
     EXPECT_TRUE(bridge_.subscribers().empty());
-    EXPECT_EQ(LogCount("ignored /vaz/subscribe"), 2);
+    EXPECT_EQ(LogCount("osc 127.0.0.1:9000: ignored, sent from the bridge's own port"), 1);
+    EXPECT_EQ(LogCount("osc 10.77.0.2:0: ignored /vaz/subscribe: no feedback to port 0"), 1);
     EXPECT_TRUE(FeedbackTo({0x7F000001, kOscPort}).empty());
 }
 
-TEST_F(BridgeTest, TheSubscriberListIsCappedDroppingTheOldest) {
-    bridge_.OnStateRead(kTaken, State(1, 2));
-    const auto subscriber = [](std::size_t i) {
-        return net::Endpoint{0x0A4D0002, static_cast<std::uint16_t>(8000 + i)};
-    };
-    for (std::size_t i = 0; i <= bridge::kMaxSubscribers; ++i) {
-        Osc({"/vaz/subscribe", {}}, subscriber(i));
-    }
-    ASSERT_EQ(bridge_.subscribers().size(), bridge::kMaxSubscribers);
-    EXPECT_EQ(bridge_.subscribers().front(), subscriber(1));
-    EXPECT_EQ(LogCount("subscriber 10.77.0.2:8000 dropped"), 1);
-
-    Mark();
-    bridge_.OnStateRead(kTaken, State(3, 2));
-    EXPECT_TRUE(FeedbackTo(subscriber(0)).empty());
-    EXPECT_EQ(FeedbackTo(subscriber(bridge::kMaxSubscribers)).size(), 1u);
-}
-
-TEST_F(BridgeTest, TallyOnEveryChangeAndOnceASecond) {
+TEST_F(BridgeTest, TallyOnEveryChangeAndOnceASecondOneDisplayAPacket) {
     bridge_.OnStateRead(kTaken, State(3, 9));
-    auto packets = TallyPackets();
-    ASSERT_EQ(packets.size(), 1u);
-    ASSERT_EQ(packets[0].displays.size(), 5u);
-    EXPECT_EQ(packets[0].displays[2].index, 3);
-    EXPECT_EQ(packets[0].displays[2].text, 1);  // red
-    EXPECT_EQ(packets[0].displays[4].label, "BAR");
-    EXPECT_EQ(packets[0].displays[4].left, 2);  // green
+    // Input 3 red, BAR green, the rest off: five packets, one display each,
+    // as receivers that read only a packet's first display need them.
+    std::vector<std::string> refresh;
+    for (const char* hex :
+         {"0B 00 00 00 00 00 01 00 C0 00 01 00 31", "0B 00 00 00 00 00 02 00 C0 00 01 00 32",
+          "0B 00 00 00 00 00 03 00 D5 00 01 00 33", "0B 00 00 00 00 00 04 00 C0 00 01 00 34",
+          "0D 00 00 00 00 00 05 00 EA 00 03 00 42 41 52"}) {
+        refresh.push_back(testing_support::ToHex(testing_support::FromHex(hex)));
+    }
+    EXPECT_EQ(TallyHex(), refresh);
+    for (const auto& packet : TallyPackets()) EXPECT_EQ(packet.displays.size(), 1u);
 
     Mark();
     bridge_.OnStateRead(kTaken, State(3, 9));
@@ -235,14 +236,14 @@ TEST_F(BridgeTest, TallyOnEveryChangeAndOnceASecond) {
     EXPECT_TRUE(TallyPackets().empty());
     system_.AdvanceMs(1);
     bridge_.Tick();
-    EXPECT_EQ(TallyPackets().size(), 1u);
+    EXPECT_EQ(TallyHex(), refresh);
 
     Mark();
     bridge_.OnCommandSent({devlink::CMD_PVW, 1}, true);
-    packets = TallyPackets();
-    ASSERT_EQ(packets.size(), 1u);
+    const auto packets = TallyPackets();
+    ASSERT_EQ(packets.size(), 5u);
     EXPECT_EQ(packets[0].displays[0].right, 2);
-    EXPECT_EQ(packets[0].displays[4].right, 0);
+    EXPECT_EQ(packets[4].displays[0].right, 0);
 }
 
 TEST_F(BridgeTest, FollowReadsOneAtATimeAtTheirInterval) {
@@ -314,6 +315,166 @@ TEST_F(BridgeTest, AnOversizedDatagramIsDropped) {
     bridge_.OnOscReadable();
     EXPECT_TRUE(host_.requests.empty());
     EXPECT_EQ(LogCount("dropped, larger than 1024 bytes"), 1);
+}
+
+// This host in the subscribe and target cases: 10.77.0.5 on 10.77.0.0/24.
+const std::vector<net::InterfaceAddress> kHost = {{0x7F000001, 0xFF000000},
+                                                  {0x0A4D0005, 0xFFFFFF00}};
+
+net::Endpoint At(std::uint32_t ip, std::uint16_t port) {
+    return {ip, port};
+}
+
+// A subscribe is a request to send a dozen datagrams to whatever source it
+// claims: forged repeats, a full list, many ports of one host and sources
+// no one can be sent to.
+TEST(BridgeSubscribe, ForgedOrNotTheWorkIsBounded) {
+    struct Case {
+        const char* name;
+        std::vector<net::Endpoint> from;  // one /vaz/subscribe each, at the same instant
+        std::size_t listed;               // the first ones that came
+        std::size_t every_value_at_once;  // sends of every value to subscribers
+        std::size_t every_value_in_ten_seconds;
+    };
+    const auto repeated = [](net::Endpoint from, std::size_t times) {
+        return std::vector<net::Endpoint>(times, from);
+    };
+    const auto ports = [](std::uint32_t ip, std::size_t count) {
+        std::vector<net::Endpoint> from;
+        for (std::size_t i = 0; i < count; ++i) {
+            from.push_back(At(ip, static_cast<std::uint16_t>(8000 + i)));
+        }
+        return from;
+    };
+    const auto hosts = [](std::size_t count) {
+        std::vector<net::Endpoint> from;
+        for (std::size_t i = 0; i < count; ++i) {
+            from.push_back(At(static_cast<std::uint32_t>(0x0A4D0010 + i), 8000));
+        }
+        return from;
+    };
+    const Case cases[] = {
+        {"one subscriber", {At(0x0A4D0002, 8000)}, 1, 1, 1},
+        {"200 forged repeats of one source: one more send a second later",
+         repeated(At(0x0A4D0002, 8000), 200), 1, 1, 2},
+        {"16 ports of one host: 4 listed, one send a second to it", ports(0x0A4D0002, 16), 4, 1, 4},
+        {"17 hosts: the 17th refused, none dropped, 4 sends a second", hosts(17), 16, 4, 16},
+        {"sources no one may be sent to",
+         {At(0xFFFFFFFF, 8000), At(0xEF010203, 8000), At(0x00000000, 8000), At(0x0A4D00FF, 8000),
+          At(0x0A4D0000, 8000), At(0x0A4D0005, kOscPort), At(0x7F000001, kOscPort),
+          At(0x0A4D0002, 0)},
+         0,
+         0,
+         0},
+    };
+    for (const Case& c : cases) {
+        net::FakeSystem system;
+        system.local_addresses = kHost;
+        RecordingHost host;
+        bridge::Bridge bridge(system, host, Options(), [](std::string_view) {});
+        ASSERT_TRUE(bridge.Open());
+        bridge.OnStateRead(kTaken, State(1, 2));
+        const std::size_t before = system.sent().size();
+        const auto every_value_sends = [&] {
+            std::size_t sends = 0;
+            for (std::size_t i = before; i < system.sent().size(); ++i) {
+                const auto& sent = system.sent()[i];
+                if (sent.to == kFeedback || sent.to == kTally) continue;
+                const auto decoded = bridge::DecodeOscMessage(sent.bytes);
+                const auto* message = std::get_if<OscMessage>(&decoded);
+                if (message != nullptr && message->address == "/vaz/online") ++sends;
+            }
+            return sends;
+        };
+        for (const net::Endpoint& from : c.from) {
+            system.DeliverTo(0, from, kOscPort, bridge::EncodeOscMessage({"/vaz/subscribe", {}}));
+        }
+        while (system.pending_datagram_count() != 0) bridge.OnOscReadable();
+        EXPECT_EQ(every_value_sends(), c.every_value_at_once) << c.name;
+
+        for (int tick = 0; tick < 100; ++tick) {
+            system.AdvanceMs(100);
+            bridge.Tick();
+        }
+        EXPECT_EQ(every_value_sends(), c.every_value_in_ten_seconds) << c.name;
+        std::vector<net::Endpoint> first;
+        for (const net::Endpoint& from : c.from) {
+            if (first.size() < c.listed &&
+                std::find(first.begin(), first.end(), from) == first.end()) {
+                first.push_back(from);
+            }
+        }
+        EXPECT_EQ(
+            std::vector<net::Endpoint>(bridge.subscribers().begin(), bridge.subscribers().end()),
+            first)
+            << c.name;
+    }
+}
+
+TEST_F(BridgeTest, ASubscriberWhoseSendsFailForTenSecondsIsDroppedAndItsPlaceFreed) {
+    constexpr net::Endpoint kGone{0x0A4D0002, 8000};
+    bridge_.OnStateRead(kTaken, State(1, 2));
+    Osc({"/vaz/subscribe", {}}, kGone);
+    ASSERT_EQ(bridge_.subscribers().size(), 1u);
+    system_.fail_send = true;
+    for (std::uint8_t second = 0; second <= 10; ++second) {
+        bridge_.OnStateRead(kTaken, State(static_cast<std::uint8_t>(2 - second % 2), 2));
+        EXPECT_EQ(bridge_.subscribers().size(), second < 10 ? 1u : 0u) << second;
+        system_.AdvanceMs(1000);
+    }
+    EXPECT_EQ(LogCount("subscriber 10.77.0.2:8000 dropped: sends to it failed for 10 s"), 1);
+}
+
+TEST(BridgeOwnPort, DatagramsFromTheBridgesOwnPortAreIgnored) {
+    net::FakeSystem system;
+    system.local_addresses = kHost;
+    RecordingHost host;
+    bridge::Bridge bridge(system, host, Options(), [](std::string_view) {});
+    ASSERT_TRUE(bridge.Open());
+    for (const net::Endpoint from :
+         {At(0x0A4D0005, kOscPort), At(0x7F000001, kOscPort), At(0x0A4D0005, 8999)}) {
+        system.DeliverTo(0, from, kOscPort, bridge::EncodeOscMessage({"/vaz/cut", {}}));
+    }
+    while (system.pending_datagram_count() != 0) bridge.OnOscReadable();
+    EXPECT_EQ(host.requests.size(), 1u) << "only the one from another port of this host";
+}
+
+TEST(BridgeOpen, RefusesTargetsNoOneMaySendTo) {
+    struct Case {
+        std::vector<net::Endpoint> feedback;
+        std::vector<net::Endpoint> tsl;
+        const char* refused;  // nullptr: opens
+    };
+    const Case cases[] = {
+        {{At(0x0A4D0005, 9001)}, {At(0x0A4D0005, 8900)}, nullptr},
+        {{At(0x0A4D0005, kOscPort)},
+         {},
+         "cannot start: feedback to 10.77.0.5:9000: this host's own OSC port: it would come back "
+         "in as commands"},
+        {{},
+         {At(0x0A4D00FF, 8900)},
+         "cannot start: TSL tally to 10.77.0.255:8900: a broadcast address"},
+        {{At(0xE0000101, 9001)},
+         {},
+         "cannot start: feedback to 224.0.1.1:9001: a multicast address"},
+    };
+    for (const Case& c : cases) {
+        net::FakeSystem system;
+        system.local_addresses = kHost;
+        RecordingHost host;
+        bridge::BridgeOptions options;
+        options.feedback = c.feedback;
+        options.tsl = c.tsl;
+        std::vector<std::string> log;
+        bridge::Bridge bridge(system, host, options,
+                              [&log](std::string_view line) { log.emplace_back(line); });
+        EXPECT_EQ(bridge.Open(), c.refused == nullptr) << (c.refused ? c.refused : "opens");
+        if (c.refused != nullptr) {
+            EXPECT_EQ(system.open_socket_count(), 0u);
+            ASSERT_FALSE(log.empty());
+            EXPECT_EQ(log.front(), c.refused);
+        }
+    }
 }
 
 TEST(BridgeOpen, FailsWhenThePortCannotBeHad) {

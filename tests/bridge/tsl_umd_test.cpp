@@ -24,37 +24,31 @@ TslDisplay Display(std::uint16_t index, Tally right, Tally text, Tally left, std
 struct PacketCase {
     const char* name;
     std::uint16_t screen;
-    std::vector<TslDisplay> displays;
+    TslDisplay display;
     const char* hex;
 };
 
 TEST(TslUmd, PacketsByteForByte) {
     const std::vector<PacketCase> cases = {
-        {"no display", 0, {}, "04 00 00 00 00 00"},
-        {"input 1 on program",
-         0,
-         {Display(1, Tally::kRed, Tally::kRed, Tally::kRed, "1")},
+        {"input 1 on program", 0, Display(1, Tally::kRed, Tally::kRed, Tally::kRed, "1"),
          "0B 00 00 00 00 00  01 00 D5 00 01 00 31"},
-        {"two displays in one packet",
-         0,
-         {Display(2, Tally::kGreen, Tally::kGreen, Tally::kGreen, "2"),
-          Display(5, Tally::kOff, Tally::kOff, Tally::kOff, "BAR")},
-         "14 00 00 00 00 00  02 00 EA 00 01 00 32  05 00 C0 00 03 00 42 41 52"},
-        {"each field low byte first, each tally in its bits",
-         0x0304,
-         {Display(0x0102, Tally::kRed, Tally::kGreen, Tally::kAmber, "CAM", 1)},
+        {"BAR off", 0, Display(5, Tally::kOff, Tally::kOff, Tally::kOff, "BAR"),
+         "0D 00 00 00 00 00  05 00 C0 00 03 00 42 41 52"},
+        {"each field low byte first, each tally in its bits", 0x0304,
+         Display(0x0102, Tally::kRed, Tally::kGreen, Tally::kAmber, "CAM", 1),
          "0D 00 00 00 04 03  02 01 79 00 03 00 43 41 4D"},
+        {"no label", 0, Display(2, Tally::kGreen, Tally::kOff, Tally::kOff, ""),
+         "0A 00 00 00 00 00  02 00 C2 00 00 00"},
     };
     for (const PacketCase& c : cases) {
-        EXPECT_EQ(ToHex(bridge::EncodeTslPacket(c.screen, c.displays)), ToHex(FromHex(c.hex)))
+        EXPECT_EQ(ToHex(bridge::EncodeTslPacket(c.screen, c.display)), ToHex(FromHex(c.hex)))
             << c.name;
     }
 }
 
 TEST(TslUmd, ALongLabelIsCutAndTheCountFollows) {
-    const std::vector<TslDisplay> displays = {
-        Display(1, Tally::kOff, Tally::kOff, Tally::kOff, std::string(300, 'x'))};
-    const std::vector<std::uint8_t> packet = bridge::EncodeTslPacket(0, displays);
+    const std::vector<std::uint8_t> packet = bridge::EncodeTslPacket(
+        0, Display(1, Tally::kOff, Tally::kOff, Tally::kOff, std::string(300, 'x')));
     ASSERT_EQ(packet.size(), 2 + 4 + 6 + bridge::kMaxTslLabel);
     EXPECT_EQ(packet[0], 4 + 6 + bridge::kMaxTslLabel);
     EXPECT_EQ(packet[1], 0);

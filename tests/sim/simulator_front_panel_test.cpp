@@ -2,8 +2,11 @@
 // devices a command changes, a silent device, and lines it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "link/command_catalogue.h"
 #include "link/frame.h"
 #include "memory_log.h"
 #include "simulator.h"
@@ -26,7 +29,10 @@ class SimulatorFrontPanel : public testing::Test {
     }
 
     void Lines(std::initializer_list<const char*> lines) {
-        for (const char* line : lines) simulator_.OnFrontPanelLine({line, false}, 0);
+        std::vector<sim::PanelLine> queued;
+        for (const char* line : lines) queued.push_back({line, false});
+        simulator_.QueueFrontPanelLines(std::move(queued));
+        while (simulator_.front_panel_backlog() != 0) simulator_.FrontPanelTurn(0);
     }
 
     // A broadcast search, which every device not silenced answers.
@@ -73,13 +79,76 @@ TEST_F(SimulatorFrontPanel, ASilentDeviceTakesAndAnswersNothingUntilItSpeaksAgai
 
 TEST_F(SimulatorFrontPanel, RefusedLinesAreLoggedAndChangeNothing) {
     Lines({"device SIM9", "pgm 7", "set NoSuchField 1"});
-    simulator_.OnFrontPanelLine({std::string(sim::kMaxPanelLineLength, 'x'), true}, 0);
+    simulator_.QueueFrontPanelLines({{std::string(sim::kMaxPanelLineLength, 'x'), true}});
+    simulator_.FrontPanelTurn(0);
     EXPECT_TRUE(Logged("PANEL ignored, no such device: \"device SIM9\"\n"));
     EXPECT_TRUE(Logged("PANEL ignored, pgm takes one source: 1, 2, 3, 4 or bar: \"pgm 7\"\n"));
     EXPECT_TRUE(Logged("PANEL ignored, no state field of that name"));
     EXPECT_TRUE(Logged("PANEL ignored, longer than 256 bytes"));
     EXPECT_FALSE(Logged(" STATE ")) << log_.text();
     EXPECT_FALSE(Logged("commands now change")) << "the selection stays every device";
+}
+
+// `yes cut` into the front panel of fifty devices: each turn of the loop
+// carries out a bounded number of commands and writes a bounded number of log
+// lines, so the state read that arrives in the same turn is still answered.
+TEST(SimulatorFrontPanelFlood, EachTurnDoesBoundedWorkAndTheReadsAreAnswered) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i <= 50; ++i) {
+        arguments.push_back("--device");
+        arguments.push_back("name=SIM" + std::to_string(i) + ",ip=10.77.0." +
+                            std::to_string(10 + i));
+    }
+    const sim::SimOptions options =
+        *sim::ParseOptions(std::vector<std::string_view>(arguments.begin(), arguments.end()))
+             .options;
+    MemoryLog log;
+    sim::Simulator simulator(options, log.log());
+
+    // What one read of the FIFO gives: as many lines as fit its buffer.
+    std::vector<sim::PanelLine> flood(sim::kMaxPanelReadBytes / 4, {"cut", false});
+    const std::size_t flooded = flood.size();
+    simulator.QueueFrontPanelLines(std::move(flood));
+
+    const sim::DeviceConfig& last = options.devices.back();
+    devlink::DeviceRecord record;
+    record.devType = last.identity.dev_type;
+    record.devId = last.identity.dev_id;
+    const devlink::Frame read = devlink::BuildRequest(record, devlink::CMD_READ_STATE);
+    const auto count_lines = [&log] {
+        const std::string text = log.text();
+        return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    };
+
+    std::size_t turns = 0;
+    while (simulator.front_panel_backlog() != 0) {
+        const std::size_t backlog = simulator.front_panel_backlog();
+        const std::size_t lines = count_lines();
+        simulator.FrontPanelTurn(0);
+        ++turns;
+        EXPECT_EQ(backlog - simulator.front_panel_backlog(),
+                  std::min(backlog, sim::kMaxPanelCommandsPerTurn));
+        // The bounded lines and the one that counts the rest.
+        ASSERT_LE(count_lines() - lines, sim::kMaxPanelLogLinesPerTurn + 1);
+
+        const std::size_t replies = simulator.pending_replies();
+        bool given = false;
+        simulator.ReceiveSome(
+            [&]() -> std::optional<sim::Datagram> {
+                if (given) return std::nullopt;
+                given = true;
+                return sim::Datagram{{read.view().begin(), read.view().end()},
+                                     {kPanel, 7000},
+                                     *last.address,
+                                     *last.address};
+            },
+            0);
+        ASSERT_EQ(simulator.pending_replies(), replies + 1) << "turn " << turns;
+    }
+    EXPECT_EQ(turns, (flooded + sim::kMaxPanelCommandsPerTurn - 1) / sim::kMaxPanelCommandsPerTurn);
+    EXPECT_NE(log.text().find("more lines about front-panel commands not logged"),
+              std::string::npos);
+    EXPECT_NE(log.text().find("PANEL device=SIM1 cut"), std::string::npos);
 }
 
 }  // namespace

@@ -48,6 +48,43 @@ TEST(TerminalText, EscapesControlsAndKeepsTheRest) {
     }
 }
 
+// Characters that draw nothing but reorder, hide or break what is around
+// them: a log line must read as what was received.
+TEST(TerminalText, EscapesInvisibleUnicodeAndKeepsItsNeighbours) {
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"a right-to-left override makes tuc read as cut", "/vaz/\xe2\x80\xaetuc",
+         "/vaz/\\u202etuc"},
+        {"line and paragraph separators",
+         "A\xe2\x80\xa8"
+         "B\xe2\x80\xa9"
+         "C",
+         "A\\u2028B\\u2029C"},
+        {"zero-width space and joiner, direction marks",
+         "c\xe2\x80\x8bu\xe2\x80\x8dt\xe2\x80\x8e\xe2\x80\x8f", "c\\u200bu\\u200dt\\u200e\\u200f"},
+        {"isolates and invisible operators",
+         "\xe2\x81\xa6\xe2\x81\xa9\xe2\x81\xa0\xe2\x81\xa4\xe2\x81\xaf",
+         "\\u2066\\u2069\\u2060\\u2064\\u206f"},
+        {"byte order mark, soft hyphen, Arabic letter mark, Mongolian vowel separator",
+         "\xef\xbb\xbf\xc2\xad\xd8\x9c\xe1\xa0\x8e", "\\ufeff\\u00ad\\u061c\\u180e"},
+        {"format characters past the first plane, Unicode 15's hieroglyph controls among them",
+         "\xf3\xa0\x80\x81\xf3\xa0\x81\xbf\xf0\x93\x90\xb9\xf0\x9d\x85\xb3",
+         "\\U000e0001\\U000e007f\\U00013439\\U0001d173"},
+        {"their visible neighbours are kept",
+         "\xc2\xac\xe2\x80\x8a\xe2\x80\xa7\xe2\x80\xb0\xe2\x81\xb0\xef\xbb\xbe\xf0\x93\x91\x80",
+         "\xc2\xac\xe2\x80\x8a\xe2\x80\xa7\xe2\x80\xb0\xe2\x81\xb0\xef\xbb\xbe\xf0\x93\x91\x80"},
+        {"an escape in the text itself stays apart from ours", "\\u202e", "\\\\u202e"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(devlink::TerminalSafe(c.utf8), c.shown) << c.name;
+    }
+    EXPECT_EQ(devlink::ShownName("soft\xadhyphen"), "soft\\u00adhyphen");
+}
+
 TEST(TerminalText, NamesReadAsLatin1) {
     EXPECT_EQ(devlink::Utf8FromLatin1("Cam\xe9\xff\x80"), "Cam\xc3\xa9\xc3\xbf\xc2\x80");
     EXPECT_EQ(devlink::ShownName("Cam\xe9\x9b\x1b"), "Cam\xc3\xa9\\x9b\\x1b");

@@ -332,6 +332,11 @@ void AddAnswers(std::vector<GoldenCase>& cases) {
          false,
          Answer(devlink::CMD_SEARCH, Join({status_ok, Text("X\x1b[2J\x9b\\"), Text("-x-")})),
          {{"_ws.col.Info", "CMD_SEARCH search answer: X\\x1b[2J\\x9b\\\\"}}});
+    cases.push_back(
+        {"search_answer_soft_hyphen_name",
+         false,
+         Answer(devlink::CMD_SEARCH, Join({status_ok, Text("Cam"), {0xAD}, Text("1-x-")})),
+         {{"_ws.col.Info", "CMD_SEARCH search answer: Cam\\u00ad1"}}});
     // Every "-", byte, "-" yields one more entry, as the program lists them.
     cases.push_back({"search_answer_two_marks",
                      false,

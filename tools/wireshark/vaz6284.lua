@@ -228,13 +228,17 @@ local function captured(tvb, offset, length)
 end
 
 -- A name's bytes (ISO 8859-1) as UTF-8 for the Info column, with C0, DEL and
--- C1 controls as \xNN and a backslash doubled, as vaz-ctl shows them.
+-- C1 controls as \xNN, the soft hyphen (the one invisible format character
+-- in ISO 8859-1) as \u00ad and a backslash doubled, as vaz-ctl shows them.
+local SOFT_HYPHEN = 0xAD
 local function shown_name(bytes)
     local out = {}
     for i = 1, #bytes do
         local b = bytes:byte(i)
         if b < 0x20 or (b >= 0x7F and b <= 0x9F) then
             out[#out + 1] = string.format("\\x%02x", b)
+        elseif b == SOFT_HYPHEN then
+            out[#out + 1] = "\\u00ad"
         elseif b == 0x5C then
             out[#out + 1] = "\\\\"
         elseif b >= 0xA0 then

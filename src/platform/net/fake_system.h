@@ -39,6 +39,9 @@ class FakeSystem final : public System {
     void SetLocalTime(const LocalDateTime& now) { local_time_ = now; }
     void AdvanceMs(std::uint64_t ms) { now_ms_ += ms; }
 
+    // What LocalAddresses reports: by default loopback alone.
+    std::vector<InterfaceAddress> local_addresses = {{0x7F000001, 0xFF000000}};
+
     bool fail_startup = false;
     bool fail_open = false;
     bool fail_bind = false;
@@ -62,6 +65,7 @@ class FakeSystem final : public System {
     Received ReceiveFrom(SocketHandle socket, std::span<std::uint8_t> buffer) override;
     void WaitReadable(SocketHandle socket, std::uint32_t timeout_ms) override;
     void Close(SocketHandle socket) override;
+    std::vector<InterfaceAddress> LocalAddresses() override { return local_addresses; }
 
     std::uint32_t TickMs() override;
     void SleepMs(std::uint32_t ms) override { now_ms_ += ms; }

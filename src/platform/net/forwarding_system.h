@@ -28,6 +28,7 @@ class ForwardingSystem : public System {
         inner_.WaitReadable(socket, timeout_ms);
     }
     void Close(SocketHandle socket) override { inner_.Close(socket); }
+    std::vector<InterfaceAddress> LocalAddresses() override { return inner_.LocalAddresses(); }
     std::uint32_t TickMs() override { return inner_.TickMs(); }
     void SleepMs(std::uint32_t ms) override { inner_.SleepMs(ms); }
     LocalDateTime Now() override { return inner_.Now(); }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace net {
 
@@ -17,6 +18,13 @@ struct Endpoint {
     std::uint32_t ip = 0;
     std::uint16_t port = 0;
     friend bool operator==(const Endpoint&, const Endpoint&) = default;
+};
+
+// One of this host's IPv4 addresses and its network's mask, host byte order.
+struct InterfaceAddress {
+    std::uint32_t ip = 0;
+    std::uint32_t netmask = 0;
+    friend bool operator==(const InterfaceAddress&, const InterfaceAddress&) = default;
 };
 
 struct LocalDateTime {
@@ -59,6 +67,11 @@ class System {
     // Sleeps until a datagram is waiting on the socket or timeout_ms has passed.
     virtual void WaitReadable(SocketHandle socket, std::uint32_t timeout_ms) = 0;
     virtual void Close(SocketHandle socket) = 0;
+
+    // This host's IPv4 addresses, loopback among them; empty when they cannot
+    // be read. Unless overridden, the operating system's, read anew on each
+    // call (src/platform/net/local_addresses_*.cpp).
+    virtual std::vector<InterfaceAddress> LocalAddresses();
 
     // Time.
     virtual std::uint32_t TickMs() = 0;  // wraps after 2^32 ms
