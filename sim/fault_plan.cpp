@@ -25,6 +25,11 @@ bool FaultPlan::DropRequest() {
     return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < faults_.drop;
 }
 
+bool FaultPlan::DropReply() {
+    if (faults_.drop_replies <= 0.0) return false;
+    return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < faults_.drop_replies;
+}
+
 std::uint8_t FaultPlan::AckStatus(std::uint8_t status) const {
     return faults_.status != 0 ? faults_.status : status;
 }

@@ -17,6 +17,7 @@ struct Faults {
     bool silent = false;         // the answer itself is never sent
     std::uint32_t delay_ms = 0;  // every answer goes out this late
     double drop = 0.0;           // fraction of well-formed requests lost unseen
+    double drop_replies = 0.0;   // fraction of answers lost after the request took effect
     std::uint32_t seed = 1;
     std::uint8_t status = 0;  // non-zero: every acknowledgement reports failure
     bool wrong_code_first = false;
@@ -36,6 +37,9 @@ class FaultPlan {
 
     // One draw per well-formed request: true when it is to be lost.
     bool DropRequest();
+    // One draw per answer of a request that took effect: true when the
+    // answer is to be lost on its way back.
+    bool DropReply();
     // The status an acknowledgement carries once the status fault applies.
     std::uint8_t AckStatus(std::uint8_t status) const;
     // Everything to send for one answer, in order: the fault datagrams, then

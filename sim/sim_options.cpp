@@ -135,7 +135,8 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
         } else if (arg == "--wrong-code-first") {
             options.faults.wrong_code_first = true;
         } else if (arg == "--device" || arg == "--state" || arg == "--auto-ms" || arg == "--log" ||
-                   arg == "--delay-ms" || arg == "--drop" || arg == "--seed" || arg == "--status" ||
+                   arg == "--delay-ms" || arg == "--drop" || arg == "--drop-replies" ||
+                   arg == "--seed" || arg == "--status" ||
                    arg == "--other-address-first" || arg == "--junk" || arg == "--control") {
             if (!has_value) return fail(std::string(arg) + " needs a value");
             ++i;
@@ -166,10 +167,10 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
                 (arg == "--delay-ms" ? options.faults.delay_ms
                  : arg == "--seed"   ? options.faults.seed
                                      : options.faults.junk) = *count;
-            } else if (arg == "--drop") {
+            } else if (arg == "--drop" || arg == "--drop-replies") {
                 const auto fraction = ParseFraction(value);
-                if (!fraction) return fail("--drop needs a fraction from 0 to 1");
-                options.faults.drop = *fraction;
+                if (!fraction) return fail(std::string(arg) + " needs a fraction from 0 to 1");
+                (arg == "--drop" ? options.faults.drop : options.faults.drop_replies) = *fraction;
             } else if (arg == "--status") {
                 const auto status = ParseByte(value);
                 if (!status || *status == 0) return fail("--status needs a value from 1 to 255");
@@ -245,7 +246,9 @@ Faults:
                             still go out).
   --delay-ms N              Send every answer N ms late.
   --drop F                  Lose a fraction F (0-1) of well-formed requests.
-  --seed N                  Seed of --drop and --junk (default 1).
+  --drop-replies F          Lose a fraction F (0-1) of the answers of requests
+                            that took effect (the change stays).
+  --seed N                  Seed of --drop, --drop-replies and --junk (default 1).
   --status N                Acknowledge with status N (1-255); the value is still
                             the one in force.
   --wrong-code-first        Before each answer, send an acknowledgement of

@@ -117,6 +117,11 @@ void Simulator::Serve(Device& device, const Request& request, const Datagram& da
                                   net::FormatIpv4(*outcome.new_address));
         device.config.address = outcome.new_address;
     }
+    if (outcome.reply != ReplyKind::kNone && faults_.DropReply()) {
+        log_.Write("DROP", "device=" + name + " answer to " + CommandName(request.code) +
+                               " (reply lost)");
+        return;
+    }
     for (Outgoing& out : faults_.Compose(outcome.reply, request.code, device.config.identity,
                                          Answer(device, request, outcome))) {
         Queue({now_ms + faults_.delay_ms(), name, std::move(out.kind),

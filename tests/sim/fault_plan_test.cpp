@@ -126,23 +126,30 @@ TEST(FaultPlan, JunkNeverPassesForAnAnswer) {
 }
 
 TEST(FaultPlan, DropFollowsTheFractionAndTheSeed) {
-    auto draws = [](double fraction, std::uint32_t seed) {
-        sim::Faults faults;
-        faults.drop = fraction;
-        faults.seed = seed;
-        sim::FaultPlan plan(faults);
-        std::vector<bool> dropped;
-        for (int i = 0; i < 1000; ++i) dropped.push_back(plan.DropRequest());
-        return dropped;
-    };
-    auto count = [](const std::vector<bool>& d) { return std::count(d.begin(), d.end(), true); };
-    EXPECT_EQ(count(draws(0.0, 1)), 0);
-    EXPECT_EQ(count(draws(1.0, 1)), 1000);
-    const auto half = draws(0.5, 7);
-    EXPECT_GT(count(half), 400);
-    EXPECT_LT(count(half), 600);
-    EXPECT_EQ(draws(0.5, 7), half);
-    EXPECT_NE(draws(0.5, 8), half);
+    for (const bool replies : {false, true}) {
+        SCOPED_TRACE(replies ? "answers" : "requests");
+        auto draws = [replies](double fraction, std::uint32_t seed) {
+            sim::Faults faults;
+            (replies ? faults.drop_replies : faults.drop) = fraction;
+            faults.seed = seed;
+            sim::FaultPlan plan(faults);
+            std::vector<bool> dropped;
+            for (int i = 0; i < 1000; ++i) {
+                dropped.push_back(replies ? plan.DropReply() : plan.DropRequest());
+            }
+            return dropped;
+        };
+        auto count = [](const std::vector<bool>& d) {
+            return std::count(d.begin(), d.end(), true);
+        };
+        EXPECT_EQ(count(draws(0.0, 1)), 0);
+        EXPECT_EQ(count(draws(1.0, 1)), 1000);
+        const auto half = draws(0.5, 7);
+        EXPECT_GT(count(half), 400);
+        EXPECT_LT(count(half), 600);
+        EXPECT_EQ(draws(0.5, 7), half);
+        EXPECT_NE(draws(0.5, 8), half);
+    }
 }
 
 TEST(FaultPlan, StatusFaultOverridesTheAcknowledgementStatus) {

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <utility>
 #include <memory>
 
+#include "link/command_catalogue.h"
 #include "link/frame.h"
 #include "memory_log.h"
 
@@ -69,6 +72,32 @@ TEST(Simulator, AFloodDropsTheOldestWaitingAnswersWithALogLine) {
     EXPECT_EQ(simulator.pending_replies(), sim::kMaxPendingReplies);
     EXPECT_EQ(Occurrences(log.text(), "reply queue full (1024), oldest dropped"),
               static_cast<int>(kOver));
+}
+
+TEST(Simulator, ALostAnswerLeavesTheChangeMadeAndIsLogged) {
+    MemoryLog log;
+    sim::Simulator simulator(
+        Options({"--device", "name=SIM1,ip=10.77.0.11,type=0x42,id=7", "--drop-replies", "1"}),
+        log.log());
+    devlink::DeviceRecord device{};
+    std::memcpy(device.ipText, "10.77.0.11", 10);
+    device.devType = 0x42;
+    device.devId = 7;
+    const devlink::Frame size = devlink::BuildRequest(device, devlink::CMD_PIP_SIZE, 2);
+    bool once = false;
+    simulator.ReceiveSome(
+        [&]() -> std::optional<sim::Datagram> {
+            if (std::exchange(once, true)) return std::nullopt;
+            return sim::Datagram{{size.view().begin(), size.view().end()},
+                                 {kPanel, 7000},
+                                 kDevice,
+                                 kDevice};
+        },
+        0);
+    EXPECT_EQ(simulator.pending_replies(), 0u);
+    EXPECT_EQ(Occurrences(log.text(), "answer to"), 1) << log.text();
+    EXPECT_EQ(Occurrences(log.text(), "(reply lost)"), 1);
+    EXPECT_EQ(Occurrences(log.text(), "PIP_Size"), 1) << "the change was made";
 }
 
 TEST(Simulator, TheLogShowsControlCharactersEscaped) {
