@@ -136,8 +136,8 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
             options.faults.wrong_code_first = true;
         } else if (arg == "--device" || arg == "--state" || arg == "--auto-ms" || arg == "--log" ||
                    arg == "--delay-ms" || arg == "--drop" || arg == "--drop-replies" ||
-                   arg == "--seed" || arg == "--status" ||
-                   arg == "--other-address-first" || arg == "--junk" || arg == "--control") {
+                   arg == "--seed" || arg == "--status" || arg == "--other-address-first" ||
+                   arg == "--junk" || arg == "--control") {
             if (!has_value) return fail(std::string(arg) + " needs a value");
             ++i;
             if (arg == "--device") {

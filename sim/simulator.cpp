@@ -118,8 +118,8 @@ void Simulator::Serve(Device& device, const Request& request, const Datagram& da
         device.config.address = outcome.new_address;
     }
     if (outcome.reply != ReplyKind::kNone && faults_.DropReply()) {
-        log_.Write("DROP", "device=" + name + " answer to " + CommandName(request.code) +
-                               " (reply lost)");
+        log_.Write("DROP",
+                   "device=" + name + " answer to " + CommandName(request.code) + " (reply lost)");
         return;
     }
     for (Outgoing& out : faults_.Compose(outcome.reply, request.code, device.config.identity,

@@ -4,10 +4,10 @@
 #include <array>
 #include <cstdio>
 
-#include "expected_state.h"
 #include "link/command_catalogue.h"
 #include "osc_commands.h"
 #include "osc_feedback.h"
+#include "session/expected_state.h"
 #include "shown_text.h"
 #include "source_tally.h"
 #include "target_rules.h"
@@ -185,7 +185,7 @@ void Bridge::OnCommandSent(const devlink::OperatorRequest& request, bool sent) {
         return;
     }
     if (!state_) return;
-    state_ = ExpectedAfter(*state_, request);
+    state_ = session::ExpectedAfter(*state_, request);
     Publish();
 }
 

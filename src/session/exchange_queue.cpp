@@ -76,6 +76,14 @@ ExchangeQueue::Added ExchangeQueue::Add(const devlink::OperatorRequest& request,
     return Added::kQueued;
 }
 
+bool ExchangeQueue::AddRepair(const devlink::OperatorRequest& request) {
+    if (std::find(repairs_.begin(), repairs_.end(), request) != repairs_.end()) return false;
+    // Bounded as the requests are: there are never more than a few takes.
+    if (repairs_.size() >= kMaxWaitingRequests) return false;
+    repairs_.push_back(request);
+    return true;
+}
+
 void ExchangeQueue::DropStale(std::uint32_t now_ms) {
     const auto stale = [now_ms](const Waiting& w) { return Expired(w.since_ms, now_ms); };
     const auto first = std::remove_if(requests_.begin(), requests_.end(), stale);
@@ -86,6 +94,11 @@ void ExchangeQueue::DropStale(std::uint32_t now_ms) {
 Exchange ExchangeQueue::Take(Calm calm, std::uint32_t now_ms) {
     DropStale(now_ms);
     if (calm == Calm::kBusy) return std::monostate{};
+    if (!repairs_.empty()) {
+        const Repair next{repairs_.front()};
+        repairs_.pop_front();
+        return next;
+    }
     if (!requests_.empty()) {
         const devlink::OperatorRequest next = requests_.front().request;
         requests_.pop_front();

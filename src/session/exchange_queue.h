@@ -33,7 +33,12 @@ enum class Calm : std::uint8_t {
 bool SetsValue(std::uint8_t code);
 
 struct ReadAsked {};
-using Exchange = std::variant<std::monostate, devlink::OperatorRequest, ReadAsked>;
+// A repair is sent as it is; a request from show control is carried out as
+// the operator's key would.
+struct Repair {
+    devlink::OperatorRequest request;
+};
+using Exchange = std::variant<std::monostate, devlink::OperatorRequest, ReadAsked, Repair>;
 
 class ExchangeQueue {
   public:
@@ -43,6 +48,10 @@ class ExchangeQueue {
         kDropped,   // the queue is full
     };
     Added Add(const devlink::OperatorRequest& request, std::uint32_t now_ms);
+    // A request sent again to mend a take: it goes before show control's,
+    // and the same request waiting is not queued twice.
+    // False when it was waiting already.
+    bool AddRepair(const devlink::OperatorRequest& request);
     // A second ask while one waits is the same read.
     void AskRead() { read_asked_ = true; }
 
@@ -50,7 +59,7 @@ class ExchangeQueue {
     // nothing. Requests that waited too long are dropped on the way.
     Exchange Take(Calm calm, std::uint32_t now_ms);
 
-    bool empty() const { return requests_.empty() && !read_asked_; }
+    bool empty() const { return repairs_.empty() && requests_.empty() && !read_asked_; }
     std::size_t waiting_requests() const { return requests_.size(); }
     bool read_asked() const { return read_asked_; }
 
@@ -69,6 +78,7 @@ class ExchangeQueue {
     };
     void DropStale(std::uint32_t now_ms);
 
+    std::deque<devlink::OperatorRequest> repairs_;
     std::deque<Waiting> requests_;
     bool read_asked_ = false;
     Dropped dropped_;

@@ -75,6 +75,12 @@ ExchangeQueue::Added SwitcherSession::SubmitBridgeRequest(const devlink::Operato
     return added;
 }
 
+bool SwitcherSession::SubmitRepair(const devlink::OperatorRequest& request) {
+    if (!queue_.AddRepair(request)) return false;
+    if (wake_up_) wake_up_();
+    return true;
+}
+
 void SwitcherSession::AskRead() {
     queue_.AskRead();
     if (wake_up_) wake_up_();
@@ -86,6 +92,10 @@ bool SwitcherSession::RunNext() {
     if (const auto* request = std::get_if<devlink::OperatorRequest>(&next)) {
         // Nothing to send to before a switcher is chosen.
         if (has_switcher() && !host_->PerformAsOperator(*request)) Send(*request);
+        return true;
+    }
+    if (const auto* repair = std::get_if<Repair>(&next)) {
+        if (has_switcher()) Send(repair->request);
         return true;
     }
     if (std::holds_alternative<ReadAsked>(next)) {

@@ -67,6 +67,9 @@ class SwitcherSession {
     void SetWakeUp(std::function<void()> wake_up) { wake_up_ = std::move(wake_up); }
     ExchangeQueue::Added SubmitBridgeRequest(const devlink::OperatorRequest& request);
     void AskRead();
+    // A request sent again to mend a take, ahead of show control's.
+    // False when the same one waits already.
+    bool SubmitRepair(const devlink::OperatorRequest& request);
     // Runs the next waiting exchange if the host's moment allows one; true
     // when one ran (or was settled without the switcher).
     bool RunNext();

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "expected_state.h"
 #include "link/command_catalogue.h"
 #include "osc_feedback.h"
+#include "session/expected_state.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ TEST(ExpectedState, OurRequestsChangeWhatThePanelsLampsShow) {
     for (const ExpectedCase& c : cases) {
         SwitcherAllData expected = Sample();
         c.change(expected);
-        EXPECT_EQ(bridge::ExpectedAfter(Sample(), c.request), expected) << c.name;
+        EXPECT_EQ(session::ExpectedAfter(Sample(), c.request), expected) << c.name;
     }
 }
 

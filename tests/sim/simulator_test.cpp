@@ -6,8 +6,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <utility>
 #include <memory>
+#include <utility>
 
 #include "link/command_catalogue.h"
 #include "link/frame.h"
@@ -88,10 +88,8 @@ TEST(Simulator, ALostAnswerLeavesTheChangeMadeAndIsLogged) {
     simulator.ReceiveSome(
         [&]() -> std::optional<sim::Datagram> {
             if (std::exchange(once, true)) return std::nullopt;
-            return sim::Datagram{{size.view().begin(), size.view().end()},
-                                 {kPanel, 7000},
-                                 kDevice,
-                                 kDevice};
+            return sim::Datagram{
+                {size.view().begin(), size.view().end()}, {kPanel, 7000}, kDevice, kDevice};
         },
         0);
     EXPECT_EQ(simulator.pending_replies(), 0u);

@@ -6,11 +6,11 @@
 #include "link/operator_commands.h"
 #include "link/switcher_state.h"
 
-namespace bridge {
+namespace session {
 
 // AUTO changes nothing here: the swap comes when its rate has run, and a
 // state read shows it. F2 and F3 change no state.
 devlink::SwitcherAllData ExpectedAfter(devlink::SwitcherAllData state,
                                        const devlink::OperatorRequest& request);
 
-}  // namespace bridge
+}  // namespace session

@@ -5,7 +5,7 @@
 #include "link/command_catalogue.h"
 #include "link/value_codes.h"
 
-namespace bridge {
+namespace session {
 
 devlink::SwitcherAllData ExpectedAfter(devlink::SwitcherAllData state,
                                        const devlink::OperatorRequest& request) {
@@ -61,4 +61,4 @@ devlink::SwitcherAllData ExpectedAfter(devlink::SwitcherAllData state,
     return state;
 }
 
-}  // namespace bridge
+}  // namespace session
