@@ -33,6 +33,7 @@ class WatchedSystem final : public net::System {
         system_.WaitReadable(socket, timeout_ms);
     }
     void Close(net::SocketHandle socket) override { system_.Close(socket); }
+    std::string LastErrorText() override { return system_.LastErrorText(); }
 
     std::uint32_t TickMs() override { return system_.TickMs(); }
     void SleepMs(std::uint32_t ms) override { system_.SleepMs(ms); }
@@ -40,7 +41,7 @@ class WatchedSystem final : public net::System {
 
   private:
     // Notes what failed, with the system's reason when it gave one.
-    void Note(const std::string& what, int error);
+    void Note(const std::string& what);
 
     net::System& system_;
     std::string failure_;

@@ -6,10 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace net {
 
-using SocketHandle = std::int32_t;
+// Pointer-sized: a Winsock SOCKET is, a POSIX descriptor fits. kNoSocket is
+// both -1 and Winsock's INVALID_SOCKET.
+using SocketHandle = std::intptr_t;
 inline constexpr SocketHandle kNoSocket = -1;
 
 // An IPv4 address and UDP port, both in host byte order.
@@ -59,6 +62,9 @@ class System {
     // Sleeps until a datagram is waiting on the socket or timeout_ms has passed.
     virtual void WaitReadable(SocketHandle socket, std::uint32_t timeout_ms) = 0;
     virtual void Close(SocketHandle socket) = 0;
+    // Why the last socket step on this thread failed, in the system's words;
+    // empty where the system gives no reason.
+    virtual std::string LastErrorText() { return {}; }
 
     // Time.
     virtual std::uint32_t TickMs() = 0;  // wraps after 2^32 ms
