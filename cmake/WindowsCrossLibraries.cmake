@@ -8,8 +8,11 @@ set(VAZ_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest's sources (D
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(${VAZ_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-add_library(GTest::gtest ALIAS gtest)
-add_library(GTest::gtest_main ALIAS gtest_main)
+# (GoogleTest 1.11 and later name them GTest:: themselves.)
+if(NOT TARGET GTest::gtest)
+  add_library(GTest::gtest ALIAS gtest)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+endif()
 
 # CLI11 and nlohmann-json are header-only, but their Debian packages point at
 # /usr/include, which would put glibc's headers before MinGW's. Only their own

@@ -1,10 +1,9 @@
 #include "winsock_system.h"
 
-// winsock2.h must come before windows.h.
+#include <winsock2.h>
+// After winsock2.h: windows.h alone would bring in the old winsock.h.
 #include <mswsock.h>
 #include <windows.h>
-#include <winsock2.h>
-#include <ws2tcpip.h>
 
 #include <chrono>
 #include <string>
