@@ -48,7 +48,10 @@ WinsockSystem::~WinsockSystem() {
 bool WinsockSystem::Startup() {
     if (started_) return true;
     WSADATA data;
-    started_ = ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    const int error = ::WSAStartup(MAKEWORD(2, 2), &data);
+    started_ = error == 0;
+    // WSAStartup returns its error rather than setting it; LastErrorText reads it.
+    if (!started_) ::WSASetLastError(error);
     return started_;
 }
 
