@@ -14,8 +14,8 @@ OscAction Refused(std::string why) {
     return {Kind::kRefused, {}, std::move(why)};
 }
 
-// Integers as they are, reals rounded; nothing for text or a real no integer
-// can hold.
+// Integers as they are, reals rounded; nothing for text, true or false, or a
+// real no integer can hold.
 std::optional<std::int64_t> Number(const OscValue& value) {
     if (const auto* integer = std::get_if<std::int64_t>(&value)) return *integer;
     if (const auto* real = std::get_if<double>(&value)) {
@@ -46,10 +46,13 @@ std::string Expected(const devlink::OperatorCommand& command) {
     return expected;
 }
 
-// No arguments, or one number as a button sends it.
+// No arguments, or one number or T/F as a button sends it.
 std::optional<Kind> Button(const OscMessage& message) {
     if (message.arguments.empty()) return Kind::kRequest;
     if (message.arguments.size() != 1) return std::nullopt;
+    if (const auto* pressed = std::get_if<bool>(&message.arguments[0])) {
+        return *pressed ? Kind::kRequest : Kind::kRelease;
+    }
     const auto number = Number(message.arguments[0]);
     if (!number) return std::nullopt;
     return *number == 0 ? Kind::kRelease : Kind::kRequest;

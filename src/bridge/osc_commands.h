@@ -28,8 +28,8 @@ struct OscAction {
 
 // Arguments are taken as the command table's words (strings) or numbers
 // (integers; reals rounded to the nearest integer). An address without
-// arguments also takes one number, as a button sends it: non-zero presses,
-// 0 is the release.
+// arguments also takes one number or T/F, as a button sends it: non-zero or
+// T presses, 0 or F is the release.
 OscAction InterpretOscMessage(const OscMessage& message);
 
 }  // namespace bridge

@@ -1,10 +1,8 @@
 #include "osc_message.h"
 
-#include <lo/lo.h>
-
+#include <bit>
 #include <cstdio>
-#include <cstring>
-#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "shown_text.h"
@@ -12,36 +10,93 @@
 namespace bridge {
 namespace {
 
-struct MessageFree {
-    void operator()(void* message) const { lo_message_free(message); }
-};
-using MessagePtr = std::unique_ptr<void, MessageFree>;
-
 constexpr std::string_view kBundleStart("#bundle\0", 8);
 
-// Read as bytes, never through lo_arg: liblo aligns arguments to 4 bytes only.
-template <typename T>
-T Read(const lo_arg* argument) {
-    T value{};
-    std::memcpy(&value, argument, sizeof value);
-    return value;
-}
+// Reads a datagram front to back; every read is checked against its end.
+class OscReader {
+  public:
+    explicit OscReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
-std::variant<OscValue, OscDecodeError> Value(char type, const lo_arg* argument) {
+    bool AtEnd() const { return offset_ == bytes_.size(); }
+
+    // A NUL-ended string padded with NULs to a multiple of four bytes.
+    std::optional<std::string> String() {
+        const std::size_t start = offset_;
+        std::size_t end = start;
+        while (end < bytes_.size() && bytes_[end] != 0) ++end;
+        if (end == bytes_.size()) return std::nullopt;
+        const std::size_t padded = (end - start) / 4 * 4 + 4;
+        if (bytes_.size() - start < padded) return std::nullopt;
+        for (std::size_t i = end; i < start + padded; ++i) {
+            if (bytes_[i] != 0) return std::nullopt;
+        }
+        offset_ = start + padded;
+        return std::string(reinterpret_cast<const char*>(bytes_.data() + start), end - start);
+    }
+
+    // A big-endian number of N bytes.
+    template <std::size_t N>
+    std::optional<std::uint64_t> BigEndian() {
+        if (bytes_.size() - offset_ < N) return std::nullopt;
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < N; ++i) value = value << 8 | bytes_[offset_ + i];
+        offset_ += N;
+        return value;
+    }
+
+  private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t offset_ = 0;
+};
+
+std::variant<OscValue, OscDecodeError> Argument(char type, OscReader& reader) {
+    const OscDecodeError cut_short{"an argument cut short"};
     switch (type) {
-        case LO_INT32:
-            return OscValue{std::int64_t{Read<std::int32_t>(argument)}};
-        case LO_INT64:
-            return OscValue{Read<std::int64_t>(argument)};
-        case LO_FLOAT:
-            return OscValue{double{Read<float>(argument)}};
-        case LO_DOUBLE:
-            return OscValue{Read<double>(argument)};
-        case LO_STRING:
-        case LO_SYMBOL:
-            return OscValue{std::string(reinterpret_cast<const char*>(argument))};
+        case 'i': {
+            const auto bits = reader.BigEndian<4>();
+            if (!bits) return cut_short;
+            return OscValue{std::int64_t{static_cast<std::int32_t>(*bits)}};
+        }
+        case 'h': {
+            const auto bits = reader.BigEndian<8>();
+            if (!bits) return cut_short;
+            return OscValue{static_cast<std::int64_t>(*bits)};
+        }
+        case 'f': {
+            const auto bits = reader.BigEndian<4>();
+            if (!bits) return cut_short;
+            return OscValue{double{std::bit_cast<float>(static_cast<std::uint32_t>(*bits))}};
+        }
+        case 'd': {
+            const auto bits = reader.BigEndian<8>();
+            if (!bits) return cut_short;
+            return OscValue{std::bit_cast<double>(*bits)};
+        }
+        case 's':
+        case 'S': {
+            auto text = reader.String();
+            if (!text) return OscDecodeError{"a string argument not ended or not padded"};
+            return OscValue{std::move(*text)};
+        }
+        case 'T':
+            return OscValue{true};
+        case 'F':
+            return OscValue{false};
         default:
             return OscDecodeError{"an argument of a type not taken"};
+    }
+}
+
+void AppendString(std::vector<std::uint8_t>& bytes, std::string_view text) {
+    // A NUL would end the string early for every receiver: it ends it here.
+    text = text.substr(0, text.find('\0'));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    bytes.resize(bytes.size() + 4 - text.size() % 4, 0);
+}
+
+void AppendBigEndian32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        bytes.push_back(static_cast<std::uint8_t>(value >> shift));
     }
 }
 
@@ -51,42 +106,49 @@ std::variant<OscMessage, OscDecodeError> DecodeOscMessage(std::span<const std::u
     const std::string_view start(reinterpret_cast<const char*>(datagram.data()),
                                  std::min(datagram.size(), kBundleStart.size()));
     if (start == kBundleStart) return OscDecodeError{"an OSC bundle (only messages are taken)"};
-    // liblo takes the bytes as writable; it gets a copy of its own.
-    std::vector<std::uint8_t> bytes(datagram.begin(), datagram.end());
-    int result = 0;
-    const MessagePtr message(lo_message_deserialise(bytes.data(), bytes.size(), &result));
-    const char* path = lo_get_path(bytes.data(), static_cast<ssize_t>(bytes.size()));
-    if (!message || path == nullptr) {
-        return OscDecodeError{"not an OSC message (liblo error " + std::to_string(result) + ")"};
+    OscReader reader(datagram);
+    auto address = reader.String();
+    if (!address || !address->starts_with('/')) {
+        return OscDecodeError{"no OSC address (a string starting with /)"};
     }
-    OscMessage decoded;
-    decoded.address = path;
-    const char* types = lo_message_get_types(message.get());
-    lo_arg** argv = lo_message_get_argv(message.get());
-    const int count = lo_message_get_argc(message.get());
-    for (int i = 0; i < count; ++i) {
-        auto value = Value(types[i], argv[i]);
+    const auto types = reader.String();
+    if (!types || !types->starts_with(',')) return OscDecodeError{"no type tags"};
+    OscMessage message;
+    message.address = std::move(*address);
+    for (const char type : std::string_view(*types).substr(1)) {
+        auto value = Argument(type, reader);
         if (auto* error = std::get_if<OscDecodeError>(&value)) return *error;
-        decoded.arguments.push_back(std::get<OscValue>(std::move(value)));
+        message.arguments.push_back(std::get<OscValue>(std::move(value)));
     }
-    return decoded;
+    if (!reader.AtEnd()) return OscDecodeError{"bytes after the last argument"};
+    return message;
 }
 
 std::vector<std::uint8_t> EncodeOscMessage(const OscMessage& message) {
-    const MessagePtr encoded(lo_message_new());
+    std::string types = ",";
     for (const OscValue& value : message.arguments) {
-        if (const auto* integer = std::get_if<std::int64_t>(&value)) {
-            lo_message_add_int32(encoded.get(), static_cast<std::int32_t>(*integer));
-        } else if (const auto* real = std::get_if<double>(&value)) {
-            lo_message_add_float(encoded.get(), static_cast<float>(*real));
+        if (std::holds_alternative<std::int64_t>(value)) {
+            types += 'i';
+        } else if (std::holds_alternative<double>(value)) {
+            types += 'f';
+        } else if (std::holds_alternative<std::string>(value)) {
+            types += 's';
         } else {
-            lo_message_add_string(encoded.get(), std::get<std::string>(value).c_str());
+            types += std::get<bool>(value) ? 'T' : 'F';
         }
     }
-    std::vector<std::uint8_t> bytes(lo_message_length(encoded.get(), message.address.c_str()));
-    std::size_t size = bytes.size();
-    lo_message_serialise(encoded.get(), message.address.c_str(), bytes.data(), &size);
-    bytes.resize(size);
+    std::vector<std::uint8_t> bytes;
+    AppendString(bytes, message.address);
+    AppendString(bytes, types);
+    for (const OscValue& value : message.arguments) {
+        if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+            AppendBigEndian32(bytes, static_cast<std::uint32_t>(*integer));
+        } else if (const auto* real = std::get_if<double>(&value)) {
+            AppendBigEndian32(bytes, std::bit_cast<std::uint32_t>(static_cast<float>(*real)));
+        } else if (const auto* text = std::get_if<std::string>(&value)) {
+            AppendString(bytes, *text);
+        }
+    }
     return bytes;
 }
 
@@ -100,8 +162,10 @@ std::string ShownOscMessage(const OscMessage& message) {
             char text[32];
             std::snprintf(text, sizeof text, "%g", *real);
             shown += text;
+        } else if (const auto* text = std::get_if<std::string>(&value)) {
+            shown += '"' + ShownText(*text) + '"';
         } else {
-            shown += '"' + ShownText(std::get<std::string>(value)) + '"';
+            shown += std::get<bool>(value) ? "true" : "false";
         }
     }
     return shown;

@@ -1,5 +1,5 @@
-// OSC messages in and out, coded by liblo: a received datagram checked and
-// taken apart, and the messages the bridge sends put together.
+// OSC 1.0 messages in and out, by our own small codec: a received datagram
+// checked and taken apart, and the messages the bridge sends put together.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,9 @@
 namespace bridge {
 
 // An argument as the bridge uses it: OSC int32 and int64 as integers, float32
-// and double as reals, string and symbol as text. Other types are refused.
-using OscValue = std::variant<std::int64_t, double, std::string>;
+// and double as reals, string and symbol as text, T and F (which buttons send
+// for press and release) as true and false. Other types are refused.
+using OscValue = std::variant<std::int64_t, double, std::string, bool>;
 
 struct OscMessage {
     std::string address;
@@ -25,10 +26,12 @@ struct OscDecodeError {
 };
 
 // One plain OSC message filling the whole datagram. Bundles are refused:
-// the show-control programs send single messages.
+// the show-control programs send single messages. The work is linear in the
+// datagram's size, whatever it holds.
 std::variant<OscMessage, OscDecodeError> DecodeOscMessage(std::span<const std::uint8_t> datagram);
 
-// Integers are sent as int32, reals as float32, text as string.
+// Integers are sent as int32, reals as float32, text as string (up to a NUL
+// in it), true and false as T and F.
 std::vector<std::uint8_t> EncodeOscMessage(const OscMessage& message);
 
 // "/vaz/pgm 3", "/vaz/transition \"mix\"" for the log, made terminal-safe.

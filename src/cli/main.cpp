@@ -5,7 +5,7 @@
 
 #include "command_line.h"
 #include "link/terminal_text.h"
-#include "net/posix_system.h"
+#include "net/real_system.h"
 #include "run.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +20,6 @@ int main(int argc, char** argv) {
         std::cout << printout->text;
         return cli::kDone;
     }
-    net::PosixSystem system;
+    net::RealSystem system;
     return cli::Run(std::get<cli::Invocation>(parsed), system, std::cout, std::cerr);
 }

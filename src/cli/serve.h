@@ -1,5 +1,5 @@
 // vaz-ctl serve: the show-control bridge for the chosen switcher, until
-// SIGINT or SIGTERM.
+// Ctrl-C or SIGTERM (on Windows Ctrl-C, Ctrl-Break or the console's closing).
 #pragma once
 
 #include <ostream>

@@ -1,58 +1,50 @@
 #include "watched_system.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "net/ipv4_text.h"
 
 namespace cli {
 
-void WatchedSystem::Note(const std::string& what, int error) {
+void WatchedSystem::Note(const std::string& what) {
     if (!failure_.empty()) return;
     failure_ = what;
-    if (error != 0) failure_ += std::string(": ") + std::strerror(error);
+    const std::string reason = inner().LastErrorText();
+    if (!reason.empty()) failure_ += ": " + reason;
 }
 
 bool WatchedSystem::Startup() {
-    errno = 0;
     const bool started = inner().Startup();
-    if (!started) Note("cannot start the network", errno);
+    if (!started) Note("cannot start the network");
     return started;
 }
 
 net::SocketHandle WatchedSystem::OpenUdp() {
-    errno = 0;
     const net::SocketHandle socket = inner().OpenUdp();
-    if (socket == net::kNoSocket) Note("cannot open a UDP socket", errno);
+    if (socket == net::kNoSocket) Note("cannot open a UDP socket");
     return socket;
 }
 
 bool WatchedSystem::EnableBroadcast(net::SocketHandle socket) {
-    errno = 0;
     const bool enabled = inner().EnableBroadcast(socket);
-    if (!enabled) Note("cannot enable broadcasts on the socket", errno);
+    if (!enabled) Note("cannot enable broadcasts on the socket");
     return enabled;
 }
 
 bool WatchedSystem::BindAnyAddress(net::SocketHandle socket, std::uint16_t port) {
-    errno = 0;
     const bool bound = inner().BindAnyAddress(socket, port);
-    if (!bound) Note("cannot bind UDP port " + std::to_string(port), errno);
+    if (!bound) Note("cannot bind UDP port " + std::to_string(port));
     return bound;
 }
 
 bool WatchedSystem::SetNonBlocking(net::SocketHandle socket) {
-    errno = 0;
     const bool set = inner().SetNonBlocking(socket);
-    if (!set) Note("cannot make the socket non-blocking", errno);
+    if (!set) Note("cannot make the socket non-blocking");
     return set;
 }
 
 int WatchedSystem::SendTo(net::SocketHandle socket, std::span<const std::uint8_t> bytes,
                           net::Endpoint to) {
-    errno = 0;
     const int sent = inner().SendTo(socket, bytes, to);
-    if (sent < 0) Note("cannot send to " + net::FormatIpv4(to.ip), errno);
+    if (sent < 0) Note("cannot send to " + net::FormatIpv4(to.ip));
     return sent;
 }
 

@@ -28,7 +28,7 @@ class WatchedSystem final : public net::ForwardingSystem {
 
   private:
     // Notes what failed, with the system's reason when it gave one.
-    void Note(const std::string& what, int error);
+    void Note(const std::string& what);
 
     std::string failure_;
 };

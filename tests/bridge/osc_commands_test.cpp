@@ -72,6 +72,8 @@ const std::vector<RequestCase>& RequestCases() {
         // A button's press: one number, not zero.
         {{"/vaz/cut", {F(1.0)}}, {CMD_CUT, std::nullopt}},
         {{"/vaz/ftb", {I(127)}}, {CMD_FTB, std::nullopt}},
+        // A toggle button's press: T.
+        {{"/vaz/auto", {true}}, {CMD_AUTO, std::nullopt}},
     };
     return cases;
 }
@@ -109,6 +111,9 @@ TEST(OscCommands, SyncSubscribeAndButtonReleases) {
         {{"/vaz/subscribe", {I(0)}}, OscAction::Kind::kRelease},
         {{"/vaz/cut", {F(0.0)}}, OscAction::Kind::kRelease},
         {{"/vaz/auto", {I(0)}}, OscAction::Kind::kRelease},
+        {{"/vaz/sync", {true}}, OscAction::Kind::kSync},
+        {{"/vaz/subscribe", {false}}, OscAction::Kind::kRelease},
+        {{"/vaz/cut", {false}}, OscAction::Kind::kRelease},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(bridge::InterpretOscMessage(c.message).kind, c.kind) << Shown(c.message);
@@ -142,6 +147,11 @@ TEST(OscCommands, BadMessagesAreRefusedWithAReason) {
         {"/vaz/volume", {I(1), I(-1)}},
         {"/vaz/cut", {S("now")}},
         {"/vaz/cut", {I(1), I(1)}},
+        {"/vaz/cut", {true, true}},
+        // T and F are a button's, not a value's.
+        {"/vaz/pgm", {true}},
+        {"/vaz/pip", {false}},
+        {"/vaz/volume", {I(1), true}},
         {"/vaz/sync", {S("x")}},
         {"/vaz/set-ip", {S("10.0.0.1")}},
         {"/vaz/format", {S("1080p60")}},

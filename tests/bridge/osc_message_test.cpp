@@ -1,5 +1,6 @@
-// OSC messages through liblo's codec: golden datagrams both ways, and
-// datagrams that are no message the bridge takes.
+// OSC messages through our codec: golden datagrams both ways, and datagrams
+// that are no message the bridge takes. (osc_liblo_agreement_test.cpp checks
+// it against liblo.)
 #include "osc_message.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,15 @@ const std::vector<GoldenCase>& GoldenCases() {
         {{"/vaz/rate", {2.0}}, "2F 76 61 7A 2F 72 61 74 65 00 00 00  2C 66 00 00  40 00 00 00"},
         {{"/vaz/online", {std::int64_t{-1}}},
          "2F 76 61 7A 2F 6F 6E 6C 69 6E 65 00  2C 69 00 00  FF FF FF FF"},
+        // A button's press and release: no argument bytes.
+        {{"/vaz/cut", {true}}, "2F 76 61 7A 2F 63 75 74 00 00 00 00  2C 54 00 00"},
+        {{"/vaz/cut", {false}}, "2F 76 61 7A 2F 63 75 74 00 00 00 00  2C 46 00 00"},
+        // Strings of 3 and 4 bytes: one NUL, then a whole word of them.
+        {{"/x", {std::string("afv"), std::string("wipe"), true, std::int64_t{2}}},
+         "2F 78 00 00  2C 73 73 54 69 00 00 00  61 66 76 00  77 69 70 65 00 00 00 00  "
+         "00 00 00 02"},
+        {{"/vaz/pip", {-0.5, std::int64_t{2147483647}}},
+         "2F 76 61 7A 2F 70 69 70 00 00 00 00  2C 66 69 00  BF 00 00 00  7F FF FF FF"},
     };
     return cases;
 }
@@ -64,6 +74,8 @@ TEST(OscMessage, TakesEveryNumberAndTextType) {
         {"2F 78 00 00  2C 64 00 00  40 04 00 00 00 00 00 00", 2.5},
         // symbol "bar"
         {"2F 78 00 00  2C 53 00 00  62 61 72 00", std::string("bar")},
+        // int64 -2, all 64 bits of it
+        {"2F 78 00 00  2C 68 00 00  FF FF FF FF FF FF FF FE", std::int64_t{-2}},
     };
     for (const Case& c : cases) {
         const auto decoded = bridge::DecodeOscMessage(FromHex(c.hex));
@@ -83,8 +95,21 @@ TEST(OscMessage, RefusesWhatIsNoMessageItTakes) {
         {"an int32 cut short", "2F 78 00 00  2C 69 00 00  00 00"},
         {"a string not ended", "2F 78 00 00  2C 73 00 00  62 61 72 21"},
         {"a blob", "2F 78 00 00  2C 62 00 00  00 00 00 01 41 00 00 00"},
-        {"true", "2F 78 00 00  2C 54 00 00"},
-        {"a type liblo does not know", "2F 78 00 00  2C 51 00 00  00 00 00 01"},
+        {"a time tag", "2F 78 00 00  2C 74 00 00  00 00 00 00 00 00 00 01"},
+        {"an array", "2F 78 00 00  2C 5B 69 5D 00 00 00 00  00 00 00 01"},
+        {"an unknown type", "2F 78 00 00  2C 51 00 00  00 00 00 01"},
+        {"an address without its slash", "76 61 7A 00  2C 00 00 00"},
+        {"an empty address", "00 00 00 00  2C 00 00 00"},
+        {"no type tags at all", "2F 78 00 00"},
+        {"address padding not NUL", "2F 78 00 41  2C 00 00 00"},
+        {"address padding cut short", "2F 76 61 7A 2F 63 75 74 00 00"},
+        {"a string's padding not NUL", "2F 78 00 00  2C 73 00 00  61 00 62 00"},
+        {"a float cut short", "2F 78 00 00  2C 66 00 00  3F 80"},
+        {"an int64 cut short", "2F 78 00 00  2C 68 00 00  00 00 00 00 00 00 00"},
+        {"a double cut short", "2F 78 00 00  2C 64 00 00  40 04 00 00"},
+        {"a type tag without its argument", "2F 78 00 00  2C 69 69 00  00 00 00 01"},
+        {"bytes after the last argument", "2F 78 00 00  2C 69 00 00  00 00 00 01  00 00 00 02"},
+        {"bytes after no argument", "2F 78 00 00  2C 00 00 00  00"},
     };
     for (const auto& [name, hex] : cases) {
         const auto decoded = bridge::DecodeOscMessage(FromHex(hex));
@@ -94,8 +119,19 @@ TEST(OscMessage, RefusesWhatIsNoMessageItTakes) {
 }
 
 TEST(OscMessage, ShownForTheLogWithoutControlBytes) {
-    const OscMessage message{"/vaz/\x1b[2Jpgm", {std::int64_t{3}, 0.5, std::string("b\na\\r\x9b")}};
-    EXPECT_EQ(bridge::ShownOscMessage(message), "/vaz/\\x1b[2Jpgm 3 0.5 \"b\\x0aa\\\\r\\x9b\"");
+    const OscMessage message{"/vaz/\x1b[2Jpgm",
+                             {std::int64_t{3}, 0.5, std::string("b\na\\r\x9b"), true, false}};
+    EXPECT_EQ(bridge::ShownOscMessage(message),
+              "/vaz/\\x1b[2Jpgm 3 0.5 \"b\\x0aa\\\\r\\x9b\" true false");
+}
+
+// A NUL would end the string for every receiver, so it ends it in the
+// datagram too, rather than leaving the rest to be read as arguments.
+TEST(OscMessage, TextIsSentUpToANulInIt) {
+    const OscMessage message{"/vaz/transition", {std::string("mix\0\0\0\0,i", 9)}};
+    const auto decoded = bridge::DecodeOscMessage(bridge::EncodeOscMessage(message));
+    ASSERT_TRUE(std::holds_alternative<OscMessage>(decoded));
+    EXPECT_EQ(std::get<OscMessage>(decoded), (OscMessage{"/vaz/transition", {std::string("mix")}}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // keys' codes, sends only to the configured targets and the sender, and
 // every log line free of control characters.
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -30,10 +31,10 @@ class RecordingHost final : public bridge::BridgeHost {
 void CheckLine(std::string_view line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
         const auto byte = static_cast<unsigned char>(line[i]);
-        if (byte < 0x20 || byte == 0x7F) __builtin_trap();
+        if (byte < 0x20 || byte == 0x7F) std::abort();
         if (byte == 0xC2 && i + 1 < line.size() &&
             static_cast<unsigned char>(line[i + 1]) <= 0x9F) {
-            __builtin_trap();
+            std::abort();
         }
     }
 }
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.feedback = {kFeedback};
     options.tsl = {kTally};
     bridge::Bridge bridge(system, host, options, CheckLine);
-    if (!bridge.Open()) __builtin_trap();
+    if (!bridge.Open()) std::abort();
     devlink::SwitcherAllData state;
     state.pgmCh = 1;
     state.pvwCh = 2;
@@ -62,13 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     system.DeliverTo(0, kDesk, options.osc_port, std::vector<std::uint8_t>(data, data + size));
     bridge.OnOscReadable();
-    if (host.requests.size() > 1) __builtin_trap();
+    if (host.requests.size() > 1) std::abort();
     for (const devlink::OperatorRequest& request : host.requests) {
-        if (!SendOnlyKey(request.code)) __builtin_trap();
+        if (!SendOnlyKey(request.code)) std::abort();
         bridge.OnCommandSent(request, true);
     }
     for (const auto& sent : system.sent()) {
-        if (sent.to != kFeedback && sent.to != kTally && sent.to != kDesk) __builtin_trap();
+        if (sent.to != kFeedback && sent.to != kTally && sent.to != kDesk) std::abort();
     }
     return 0;
 }

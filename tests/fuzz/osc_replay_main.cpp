@@ -28,7 +28,9 @@ std::vector<bridge::OscMessage> Messages() {
                                                   std::string("mix"),
                                                   std::string("d"),
                                                   std::string(""),
-                                                  std::string(300, 'x')};
+                                                  std::string(300, 'x'),
+                                                  true,
+                                                  false};
     std::vector<std::string> addresses = {"/vaz/sync", "/vaz/subscribe", "/vaz/",
                                           "/vaz/*",    "/other",         "/vaz/pgm\x1b[2J"};
     for (const devlink::OperatorCommand& command : devlink::kOperatorCommands) {

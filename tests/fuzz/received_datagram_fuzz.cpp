@@ -1,5 +1,6 @@
 #include "received_datagram_fuzz.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace fuzzing {
@@ -31,8 +32,8 @@ void FeedDatagram(Exchange exchange, const std::uint8_t* data, std::size_t size)
             h.link.ReadState();
             break;
     }
-    if (h.link.m_device_count > devlink::kDeviceTableSize) __builtin_trap();
-    if (h.system.open_socket_count() != 0) __builtin_trap();
+    if (h.link.m_device_count > devlink::kDeviceTableSize) std::abort();
+    if (h.system.open_socket_count() != 0) std::abort();
 }
 
 }  // namespace fuzzing

@@ -210,6 +210,10 @@ TEST(Cli, ServeTakesItsOptionsAndSendsNothingExtraByDefault) {
 }
 
 TEST(Cli, ServeRunsForTheChosenSwitcherUntilStopped) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "on Windows serve stops on console events, which Wine raises only for a "
+                    "console: the lab's Wine test stops vaz-ctl.exe serve with Ctrl-C";
+#endif
     FakeSwitchers switchers;
     int reads = 0;
     switchers.after_state_read = [&reads] {

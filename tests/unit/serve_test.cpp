@@ -16,12 +16,16 @@ namespace {
 using testing_support::kDeviceA;
 
 bool DefaultTermination() {
-    struct sigaction current {};
-    ::sigaction(SIGTERM, nullptr, &current);
-    return current.sa_handler == SIG_DFL;
+    const auto current = std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGTERM, current);
+    return current == SIG_DFL;
 }
 
 TEST(Serve, RunsUntilSigtermThenRestoresTheHandlers) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "on Windows serve stops on console events, which Wine raises only for a "
+                    "console: the lab's Wine test stops vaz-ctl.exe serve with Ctrl-C";
+#endif
     ASSERT_TRUE(DefaultTermination());
     testing_support::SessionHarness h;
     h.SelectDevice(0, kDeviceA);

@@ -125,6 +125,8 @@ TEST(StateRead, RefusesAReplyTooShortForTheRecord) {
     h.link.ReadStateUnless([] { return false; });
 
     EXPECT_EQ(h.link.m_switcher_all_data, SampleState());
+    // A size_t in the trace's format, which every C library must print alike.
+    EXPECT_EQ(h.trace.Count("state reply too short (55 bytes), continue \n"), 1);
     EXPECT_EQ(h.trace.Count("wait time over \n"), 1);
 }
 

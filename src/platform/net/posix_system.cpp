@@ -9,11 +9,17 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <thread>
 
 namespace net {
 namespace {
+
+// A descriptor always fits in int; the handle is wider for Winsock's sake.
+int Fd(SocketHandle socket) {
+    return static_cast<int>(socket);
+}
 
 sockaddr_in ToSockaddr(Endpoint endpoint) {
     sockaddr_in address{};
@@ -32,22 +38,22 @@ SocketHandle PosixSystem::OpenUdp() {
 
 bool PosixSystem::EnableBroadcast(SocketHandle socket) {
     const int on = 1;
-    return ::setsockopt(socket, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) == 0;
+    return ::setsockopt(Fd(socket), SOL_SOCKET, SO_BROADCAST, &on, sizeof on) == 0;
 }
 
 bool PosixSystem::BindAnyAddress(SocketHandle socket, std::uint16_t port) {
     const sockaddr_in address = ToSockaddr({INADDR_ANY, port});
-    return ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    return ::bind(Fd(socket), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
 bool PosixSystem::SetNonBlocking(SocketHandle socket) {
-    const int flags = ::fcntl(socket, F_GETFL);
-    return flags >= 0 && ::fcntl(socket, F_SETFL, flags | O_NONBLOCK) == 0;
+    const int flags = ::fcntl(Fd(socket), F_GETFL);
+    return flags >= 0 && ::fcntl(Fd(socket), F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
 int PosixSystem::SendTo(SocketHandle socket, std::span<const std::uint8_t> bytes, Endpoint to) {
     const sockaddr_in address = ToSockaddr(to);
-    const ssize_t sent = ::sendto(socket, bytes.data(), bytes.size(), 0,
+    const ssize_t sent = ::sendto(Fd(socket), bytes.data(), bytes.size(), 0,
                                   reinterpret_cast<const sockaddr*>(&address), sizeof address);
     return sent < 0 ? -1 : static_cast<int>(sent);
 }
@@ -58,7 +64,7 @@ Received PosixSystem::ReceiveFrom(SocketHandle socket, std::span<std::uint8_t> b
     // MSG_TRUNC reports the datagram's real length, so one that does not fit is
     // recognised and dropped instead of being taken cut short.
     const ssize_t length =
-        ::recvfrom(socket, buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC,
+        ::recvfrom(Fd(socket), buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC,
                    reinterpret_cast<sockaddr*>(&source), &source_length);
     Received received;
     if (length <= 0) return received;
@@ -77,7 +83,7 @@ void PosixSystem::WaitReadable(SocketHandle socket, std::uint32_t timeout_ms) {
         SleepMs(timeout_ms);
         return;
     }
-    pollfd watched{socket, POLLIN, 0};
+    pollfd watched{Fd(socket), POLLIN, 0};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
@@ -89,7 +95,11 @@ void PosixSystem::WaitReadable(SocketHandle socket, std::uint32_t timeout_ms) {
 }
 
 void PosixSystem::Close(SocketHandle socket) {
-    ::close(socket);
+    ::close(Fd(socket));
+}
+
+std::string PosixSystem::LastErrorText() {
+    return errno == 0 ? std::string() : std::strerror(errno);
 }
 
 std::uint32_t PosixSystem::TickMs() {

@@ -17,6 +17,7 @@ class PosixSystem final : public System {
     Received ReceiveFrom(SocketHandle socket, std::span<std::uint8_t> buffer) override;
     void WaitReadable(SocketHandle socket, std::uint32_t timeout_ms) override;
     void Close(SocketHandle socket) override;
+    std::string LastErrorText() override;
 
     std::uint32_t TickMs() override;
     void SleepMs(std::uint32_t ms) override;

@@ -6,11 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace net {
 
-using SocketHandle = std::int32_t;
+// Pointer-sized: a Winsock SOCKET is, a POSIX descriptor fits. kNoSocket is
+// both -1 and Winsock's INVALID_SOCKET.
+using SocketHandle = std::intptr_t;
 inline constexpr SocketHandle kNoSocket = -1;
 
 // An IPv4 address and UDP port, both in host byte order.
@@ -67,6 +70,9 @@ class System {
     // Sleeps until a datagram is waiting on the socket or timeout_ms has passed.
     virtual void WaitReadable(SocketHandle socket, std::uint32_t timeout_ms) = 0;
     virtual void Close(SocketHandle socket) = 0;
+    // Why the last socket step on this thread failed, in the system's words;
+    // empty where the system gives no reason.
+    virtual std::string LastErrorText() { return {}; }
 
     // This host's IPv4 addresses, loopback among them; empty when they cannot
     // be read. Unless overridden, the operating system's, read anew on each
