@@ -29,7 +29,8 @@ CVA_ZERIDIVEDlg::CVA_ZERIDIVEDlg(net::System& system, EventLoopSystem::Waits wai
       m_system(system, waits),
       m_session(m_system, *this),
       m_pump(m_session),
-      m_follower(m_session, *this) {
+      m_follower(m_session, *this),
+      m_confirmation(m_session, [this](const session::Unconfirmed& take) { OnUnconfirmed(take); }) {
     m_session.SetHost(this);
     m_session.SetWakeUp([this] { m_pump.Wake(); });
     m_session.AddObserver(*this);
@@ -55,7 +56,20 @@ bool CVA_ZERIDIVEDlg::PerformAsOperator(const devlink::OperatorRequest& request)
     return m_p_mian_show_dlg != nullptr && m_p_mian_show_dlg->PerformRequest(request);
 }
 
+void CVA_ZERIDIVEDlg::OnUnconfirmed(const session::Unconfirmed& take) {
+    m_unconfirmed = take.text;
+    m_reported_in_read = true;
+    if (m_show_control) m_show_control->OnUnconfirmed(take.request);
+    update();
+}
+
 void CVA_ZERIDIVEDlg::OnRecordRead(const session::RecordRead& read) {
+    if (read.outcome == devlink::StateRead::kTaken && m_unconfirmed && !m_reported_in_read &&
+        m_confirmation.idle()) {
+        m_unconfirmed.reset();
+        update();
+    }
+    m_reported_in_read = false;
     // The panel shows its own reads itself; a read made at a quiet moment
     // shows only what changed.
     if (read.background && read.changed && read.outcome == devlink::StateRead::kTaken &&
@@ -144,6 +158,12 @@ void CVA_ZERIDIVEDlg::OnPaint(QPainter& dc) {
                     QString::asprintf("no answer since %02d:%02d:%02d", m_silent_since->hour,
                                       m_silent_since->minute, m_silent_since->second));
     }
+    if (m_unconfirmed) {
+        // Left of the silence, in the same strip.
+        dc.setPen(QColor(170, 20, 20));
+        dc.drawText(QRect(540, 690, 300, 30), Qt::AlignRight | Qt::AlignTop,
+                    QString::fromStdString(*m_unconfirmed));
+    }
 }
 
 void CVA_ZERIDIVEDlg::ShowSilentSince(const std::optional<net::LocalDateTime>& since) {
@@ -184,6 +204,12 @@ void CVA_ZERIDIVEDlg::ShowSystemMenu(const QPoint& globalPos) {
 void CVA_ZERIDIVEDlg::SetFollow(bool enabled, int period_ms) {
     m_follower.SetPeriodMs(period_ms);
     m_follower.SetEnabled(enabled);
+    m_confirmation.SetEnabled(enabled);
+    if (m_show_control) m_show_control->SetConfirming(enabled);
+    if (!enabled && m_unconfirmed) {
+        m_unconfirmed.reset();
+        update();
+    }
 }
 
 bool CVA_ZERIDIVEDlg::SetShowControl(const std::optional<bridge::BridgeOptions>& options) {
@@ -191,6 +217,7 @@ bool CVA_ZERIDIVEDlg::SetShowControl(const std::optional<bridge::BridgeOptions>&
     if (!options) return true;
     m_show_control =
         std::make_unique<PanelShowControl>(m_session, m_system.real_sockets(), *options);
+    m_show_control->SetConfirming(m_confirmation.enabled());
     if (m_show_control->Start()) return true;
     m_show_control.reset();
     return false;

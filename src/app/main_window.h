@@ -20,6 +20,7 @@
 #include "panel_state.h"
 #include "resource.h"
 #include "session/switcher_session.h"
+#include "session/take_confirmation.h"
 #include "session_pump.h"
 #include "show_control.h"
 #include "switcher_follower.h"
@@ -40,7 +41,8 @@ class CVA_ZERIDIVEDlg : public CDialog,
     // The selection step: a fresh panel for the device chosen.
     void SelectDevice();
 
-    // Following the switcher; remembered when changed from the window menu.
+    // Following the switcher, and with it the confirmation of every take;
+    // remembered when changed from the window menu.
     void SetFollow(bool enabled, int period_ms);
     // The show-control bridge with these options, or none; false when it
     // could not listen on its port.
@@ -65,6 +67,10 @@ class CVA_ZERIDIVEDlg : public CDialog,
     RECT m_rect_panel;
     class_switcher_setip* m_p_setip_dlg = nullptr;
     SwitcherFollower m_follower;
+    session::TakeConfirmation m_confirmation;
+    // The last take that could not be confirmed; shown beside the version
+    // until a later read finds every take done.
+    std::optional<std::string> m_unconfirmed;
     std::unique_ptr<PanelShowControl> m_show_control;
     // When the followed switcher stopped answering; shown beside the version.
     std::optional<net::LocalDateTime> m_silent_since;
@@ -107,6 +113,8 @@ class CVA_ZERIDIVEDlg : public CDialog,
     bool ReadAbandoned() override { return m_system.abandoned(); }
     void OnRequestSent(const devlink::OperatorRequest&, bool) override {}
     void OnRecordRead(const session::RecordRead& read) override;
+    void OnUnconfirmed(const session::Unconfirmed& take);
+    bool m_reported_in_read = false;
 
     // The link's message boxes.
     void ShowAppMessage(std::string_view text) override;

@@ -25,6 +25,8 @@ class PanelShowControl final : public QObject {
     bool Start();
     // Takes what waits on the OSC socket into the session's queue.
     void PollOsc();
+    void SetConfirming(bool confirming) { bridge_.SetConfirming(confirming); }
+    void OnUnconfirmed(const devlink::OperatorRequest& request) { bridge_.OnUnconfirmed(request); }
 
   private:
     void RunTick();

@@ -184,9 +184,19 @@ void Bridge::OnCommandSent(const devlink::OperatorRequest& request, bool sent) {
         log_(ShownRequest(request) + " could not be sent");
         return;
     }
-    if (!state_) return;
+    if (!state_ || !feedback_on_send_) return;
     state_ = session::ExpectedAfter(*state_, request);
     Publish();
+}
+
+void Bridge::OnUnconfirmed(const devlink::OperatorRequest& request) {
+    const std::optional<OscMessage> take = OscFormOf(request);
+    if (!take) return;
+    OscMessage message{"/vaz/unconfirmed", {take->address}};
+    message.arguments.insert(message.arguments.end(), take->arguments.begin(),
+                             take->arguments.end());
+    log_("feedback " + ShownOscMessage(message));
+    SendFeedback({message}, FeedbackTargets());
 }
 
 void Bridge::Publish() {

@@ -71,6 +71,12 @@ class Bridge {
     // tally then follow those too.
     void OnStateRead(devlink::StateRead outcome, const devlink::SwitcherAllData& state);
     void OnCommandSent(const devlink::OperatorRequest& request, bool sent);
+    // While takes are confirmed, feedback and tally show only what a read
+    // confirmed, never a request as soon as it was sent.
+    void SetFeedbackOnSend(bool on) { feedback_on_send_ = on; }
+    // A take that could not be confirmed: /vaz/unconfirmed with the take's
+    // own address and arguments, to every feedback target.
+    void OnUnconfirmed(const devlink::OperatorRequest& request);
     // Asks for the follow reads and sends the tally once a second.
     void Tick();
     // How long until Tick has something to do.
@@ -100,6 +106,7 @@ class Bridge {
 
     std::optional<devlink::SwitcherAllData> state_;  // unset until a read is answered
     bool online_ = false;
+    bool feedback_on_send_ = true;
     bool announced_ = false;            // every value sent once to the feedback targets
     std::vector<OscMessage> feedback_;  // the values last sent
     std::vector<TslDisplay> tallies_;   // the tallies last sent

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "session/take_confirmation.h"
 #include "session_bridge.h"
 
 namespace bridge {
@@ -10,6 +11,14 @@ bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
                const std::function<bool()>& stop_requested, const BridgeLog& log) {
     SessionBridge bridge(session, options, log);
     if (!bridge.Open()) return false;
+    // Without a window nobody sees a take go wrong: each is confirmed by a
+    // read, mended where that does no harm, and told when it cannot be.
+    session::TakeConfirmation confirmation(session, [&](const session::Unconfirmed& take) {
+        log(take.text);
+        bridge.OnUnconfirmed(take.request);
+    });
+    confirmation.SetEnabled(true);
+    bridge.SetConfirming(true);
     // Between two exchanges the OSC socket is looked at again, as the panel's
     // event loop does, so that a flood waits in the bounded queue; a turn
     // ends after a queue's worth, so the bridge's timing gets its turn too.

@@ -12,7 +12,8 @@ namespace bridge {
 // The longest wait between two looks at stop_requested.
 inline constexpr std::uint32_t kStopCheckMs = 200;
 
-// Serves the switcher chosen in the session until stop_requested() is true.
+// Serves the switcher chosen in the session until stop_requested() is true,
+// confirming every take by a state read.
 // False when the bridge could not start (its OSC port is taken); it never
 // ends for want of an answer from the switcher.
 bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,

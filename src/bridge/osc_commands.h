@@ -3,6 +3,7 @@
 // sender (/vaz/subscribe).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,10 @@ struct OscAction {
 // arguments also takes one number or T/F, as a button sends it: non-zero or
 // T presses, 0 or F is the release.
 OscAction InterpretOscMessage(const OscMessage& message);
+
+// The message that asks for this request (the way back of
+// InterpretOscMessage): "/vaz/pgm 3" for PGM 3; nothing for a request no
+// address makes.
+std::optional<OscMessage> OscFormOf(const devlink::OperatorRequest& request);
 
 }  // namespace bridge

@@ -23,6 +23,11 @@ class SessionBridge final : private BridgeHost, private session::SessionObserver
     void Tick();
     std::uint32_t MsUntilDue();
 
+    // While the session's takes are confirmed, feedback and tally wait for
+    // the read that confirms them, and what is not confirmed is told.
+    void SetConfirming(bool confirming) { bridge_.SetFeedbackOnSend(!confirming); }
+    void OnUnconfirmed(const devlink::OperatorRequest& request) { bridge_.OnUnconfirmed(request); }
+
     const Bridge& bridge() const { return bridge_; }
 
   private:

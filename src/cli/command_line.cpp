@@ -21,13 +21,18 @@ Names and other received text are shown with every control character escaped
 
 Exit status: 0 done, 1 no such switcher, 2 bad arguments (nothing is sent),
 3 no answer in time, 4 the switcher reported a failure, 5 the network could
-not be used (a UDP socket that cannot be opened, bound or sent on).
+not be used (a UDP socket that cannot be opened, bound or sent on), 6 with
+--verify: the request could not be confirmed by a state read.
+
+--verify reads the switcher's state after a request and compares it: a value
+not taken is sent again (at most three times), a lost CUT is mended by
+setting PGM and PVW, a lost AUTO, FTB or STILL is only reported.
 )";
 
 const char* const kCommandFooter =
-    "The options of vaz-ctl itself (--device, --device-name, --json, --verbose) go before or\n"
-    "after the command; vaz-ctl --help tells how a switcher is chosen and lists the exit\n"
-    "statuses.\n";
+    "The options of vaz-ctl itself (--device, --device-name, --json, --verbose, --verify) go\n"
+    "before or after the command; vaz-ctl --help tells how a switcher is chosen and lists\n"
+    "the exit statuses.\n";
 
 // CLI11 checks a value by a function that returns what is wrong with it.
 CLI::Validator Check(const CommandArgument& argument) {
@@ -118,6 +123,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
     std::string device, device_name;
     app.add_flag("--json", invocation.json, "machine-readable output (search, state)");
     app.add_flag("--verbose", invocation.verbose, "the link's trace lines on standard error");
+    app.add_flag("--verify", invocation.verify,
+                 "confirm the request by a state read (exit status 6 when it cannot be)");
     auto* by_any = app.add_option("--device", device,
                                   "the switcher: index, address or name (default: the first)")
                        ->check(NonEmpty());

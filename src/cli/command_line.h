@@ -17,6 +17,7 @@ struct Invocation {
     Kind kind = Kind::kSearch;
     bool json = false;
     bool verbose = false;  // trace lines on standard error
+    bool verify = false;   // a request is confirmed by a state read, mended or told
     DeviceChoice device;
     DeviceRequest request;         // for kRequest
     bridge::BridgeOptions bridge;  // for kServe

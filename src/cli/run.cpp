@@ -9,6 +9,7 @@
 #include "report.h"
 #include "serve.h"
 #include "session/switcher_session.h"
+#include "session/take_confirmation.h"
 #include "watched_system.h"
 
 namespace cli {
@@ -65,6 +66,34 @@ int SendRequest(session::SwitcherSession& session, const WatchedSystem& system,
     }
     if (sent < 0 || !system.failure().empty()) return NetworkFailed(system, command->name, err);
     out << command->name << ": sent to " << devlink::IpTextOf(session.switcher()) << '\n';
+    return kDone;
+}
+
+// The request, then state reads until it is confirmed, mended or known lost.
+int SendVerified(session::SwitcherSession& session, const WatchedSystem& system,
+                 const DeviceRequest& request, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> unconfirmed;
+    session::TakeConfirmation confirmation(
+        session,
+        [&unconfirmed](const session::Unconfirmed& take) { unconfirmed.push_back(take.text); });
+    confirmation.SetEnabled(true);
+    const int sent = SendRequest(session, system, request, out, err);
+    if (sent != kDone) return sent;
+    // Each turn is a read or a resend; a take that only needs time (an AUTO
+    // on its way) is read again now and then. Every take ends within its
+    // window, so this ends too.
+    constexpr std::uint32_t kReadAgainMs = 100;
+    for (;;) {
+        while (session.RunNext()) {
+            if (!system.failure().empty()) return NetworkFailed(system, "confirmation", err);
+        }
+        if (confirmation.idle()) break;
+        session.system().SleepMs(kReadAgainMs);
+        session.AskRead();
+    }
+    for (const std::string& text : unconfirmed) err << "vaz-ctl: " << text << '\n';
+    if (!unconfirmed.empty()) return kUnconfirmed;
+    out << "confirmed by the switcher's state\n";
     return kDone;
 }
 
@@ -132,7 +161,8 @@ int Run(const Invocation& invocation, net::System& system, std::ostream& out, st
         if (Serve(session, invocation.bridge, err) == kDone) return kDone;
         return NetworkFailed(watched, "serve", err);
     }
-    return SendRequest(session, watched, invocation.request, out, err);
+    if (!invocation.verify) return SendRequest(session, watched, invocation.request, out, err);
+    return SendVerified(session, watched, invocation.request, out, err);
 }
 
 }  // namespace cli

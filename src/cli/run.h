@@ -15,6 +15,7 @@ enum ExitCode {
     kNoAnswer = 3,
     kDeviceFailed = 4,
     kNetworkFailed = 5,
+    kUnconfirmed = 6,
 };
 
 int Run(const Invocation& invocation, net::System& system, std::ostream& out, std::ostream& err);

@@ -81,8 +81,8 @@ std::string TakeName(const devlink::OperatorRequest& request) {
     if (name.starts_with("CMD_")) name.erase(0, 4);
     if (!request.argument) return name;
     const bool source = request.code == devlink::CMD_PGM || request.code == devlink::CMD_PVW;
-    const auto text = source ? devlink::TextOf(devlink::kVideoSources, *request.argument)
-                             : std::nullopt;
+    const auto text =
+        source ? devlink::TextOf(devlink::kVideoSources, *request.argument) : std::nullopt;
     return name + " " + (text ? std::string(*text) : std::to_string(*request.argument));
 }
 
@@ -122,7 +122,8 @@ std::optional<TakeConfirmation::Take> TakeConfirmation::TakeOf(
     const SwitcherAllData before = ExpectedRecord();
     const SwitcherAllData after = Expected(before, request);
     Take take{request, {}, session_.system().TickMs(), 0, !SetsValue(request.code)};
-    for (const Member member : members) take.fields.push_back({member, before.*member, after.*member});
+    for (const Member member : members)
+        take.fields.push_back({member, before.*member, after.*member});
     return take;
 }
 
@@ -163,6 +164,7 @@ void TakeConfirmation::OnRecordRead(const RecordRead& read) {
     if (!enabled_ || takes_.empty()) return;
     std::vector<Take> waiting = std::exchange(takes_, {});
     std::vector<Take> mends;
+    const std::size_t resends_before = resending_.size();
     const std::uint32_t now = session_.system().TickMs();
     for (Take& take : waiting) {
         if (read.outcome == devlink::StateRead::kTaken && Settle(take, read.record, mends)) {
@@ -175,14 +177,19 @@ void TakeConfirmation::OnRecordRead(const RecordRead& read) {
         takes_.push_back(std::move(take));
     }
     for (Take& mend : mends) takes_.push_back(std::move(mend));
-    // A read that was lost or abandoned is asked again while takes wait.
-    if (!takes_.empty()) session_.AskRead();
+    // A read that was lost or abandoned is asked again at once (a silent
+    // switcher paces it by the read's own wait); a take that only needs
+    // time, an AUTO running, waits for the next read following makes.
+    const bool resent = resending_.size() != resends_before;
+    if (!takes_.empty() && !resent && read.outcome != devlink::StateRead::kTaken) {
+        session_.AskRead();
+    }
 }
 
 bool TakeConfirmation::Settle(Take& take, const SwitcherAllData& record, std::vector<Take>& mends) {
-    const bool done = std::all_of(take.fields.begin(), take.fields.end(), [&record](const Field& f) {
-        return record.*f.member == f.expected;
-    });
+    const bool done =
+        std::all_of(take.fields.begin(), take.fields.end(),
+                    [&record](const Field& f) { return record.*f.member == f.expected; });
     if (done) return true;
     const bool other_hands =
         std::any_of(take.fields.begin(), take.fields.end(), [&record](const Field& f) {
@@ -194,7 +201,10 @@ bool TakeConfirmation::Settle(Take& take, const SwitcherAllData& record, std::ve
         return true;
     }
     if (!take.toggle) {
-        if (take.resends >= kMaxResends) return false;  // reported when its window ends
+        if (take.resends >= kMaxResends) {
+            ReportUnconfirmed(take);
+            return true;
+        }
         ++take.resends;
         Resend(take.request);
         return false;
@@ -203,8 +213,8 @@ bool TakeConfirmation::Settle(Take& take, const SwitcherAllData& record, std::ve
         // The picture the CUT would have put on air, by setting both rows.
         devlink::Trace("confirm: CUT lost, setting PGM and PVW \n");
         for (const Field& field : take.fields) {
-            const std::uint8_t code = field.member == &SwitcherAllData::pgmCh ? devlink::CMD_PGM
-                                                                              : devlink::CMD_PVW;
+            const std::uint8_t code =
+                field.member == &SwitcherAllData::pgmCh ? devlink::CMD_PGM : devlink::CMD_PVW;
             Take mend{{code, field.expected}, {field}, take.since_ms, 1, false};
             Resend(mend.request);
             mends.push_back(std::move(mend));

@@ -85,10 +85,12 @@ FakeSwitcher& FakeSwitchers::Add(FakeSwitcher switcher) {
 
 void FakeSwitchers::Respond(const net::FakeSystem::SentDatagram& request) {
     if (on_request) on_request(request);
+    if (loses_request && loses_request(request)) return;
     const bool broadcast = request.to.ip == devlink::kBroadcastAddress;
     for (FakeSwitcher& switcher : switchers_) {
         if (!broadcast && request.to.ip != switcher.address().ip) continue;
-        if (auto answer = switcher.Answer(request.bytes, network_.elapsed_ms())) {
+        auto answer = switcher.Answer(request.bytes, network_.elapsed_ms());
+        if (answer && !(loses_answer && loses_answer(request))) {
             network_.DeliverTo(kAnswerDelayMs, switcher.address(), devlink::kSwitcherPort,
                                std::move(*answer));
         }

@@ -75,6 +75,10 @@ class FakeSwitchers {
     FakeSwitcher& at(std::size_t index) { return switchers_.at(index); }
     // Sees every datagram the program sends, before any switcher answers it.
     std::function<void(const net::FakeSystem::SentDatagram&)> on_request;
+    // A lossy network: true loses the request before any switcher sees it,
+    // or the answer of one that took effect.
+    std::function<bool(const net::FakeSystem::SentDatagram&)> loses_request;
+    std::function<bool(const net::FakeSystem::SentDatagram&)> loses_answer;
     // Keeps the first count switchers and takes the others off the network.
     void Truncate(std::size_t count) {
         if (count < switchers_.size()) {

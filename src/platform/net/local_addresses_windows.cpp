@@ -21,9 +21,9 @@ std::vector<InterfaceAddress> System::LocalAddresses() {
     ULONG result = ERROR_BUFFER_OVERFLOW;
     for (int attempt = 0; attempt < 3 && result == ERROR_BUFFER_OVERFLOW; ++attempt) {
         buffer.resize(size);
-        result = ::GetAdaptersAddresses(AF_INET, kFlags, nullptr,
-                                        reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()),
-                                        &size);
+        result =
+            ::GetAdaptersAddresses(AF_INET, kFlags, nullptr,
+                                   reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()), &size);
     }
     if (result != NO_ERROR) return addresses;
     for (const auto* adapter = reinterpret_cast<const IP_ADAPTER_ADDRESSES*>(buffer.data());
@@ -34,8 +34,9 @@ std::vector<InterfaceAddress> System::LocalAddresses() {
             if (address == nullptr || address->sa_family != AF_INET) continue;
             const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(address);
             const std::uint8_t prefix = unicast->OnLinkPrefixLength;
-            const std::uint32_t mask =
-                prefix == 0 ? 0 : prefix >= 32 ? 0xFFFFFFFFu : ~((1u << (32 - prefix)) - 1);
+            const std::uint32_t mask = prefix == 0    ? 0
+                                       : prefix >= 32 ? 0xFFFFFFFFu
+                                                      : ~((1u << (32 - prefix)) - 1);
             addresses.push_back({ntohl(ipv4->sin_addr.s_addr), mask});
         }
     }

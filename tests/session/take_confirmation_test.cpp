@@ -1,0 +1,236 @@
+// Takes on a lossy fake network: each kind of request lost once and more,
+// the confirmation read lost, a later request replacing a waiting one, a
+// change made on the switcher's own panel meanwhile, a silent switcher; and
+// with confirmation off, nothing but what the operator asked for.
+#include "session/take_confirmation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fake_switcher.h"
+#include "hex.h"
+#include "link/command_catalogue.h"
+#include "link_harness.h"
+
+namespace {
+
+using devlink::OperatorRequest;
+using testing_support::kDeviceA;
+
+class TakeConfirmationTest : public testing::Test {
+  protected:
+    TakeConfirmationTest() {
+        switchers.Add(testing_support::FakeSwitcher("6284", kDeviceA, {0x42, 7, 0}, Start()));
+        EXPECT_EQ(session.Search().found, 1u);
+        session.Choose(0);
+        EXPECT_EQ(session.Read(), devlink::StateRead::kTaken);
+        confirmation.SetEnabled(true);
+        switchers.loses_request = [this](const net::FakeSystem::SentDatagram& sent) {
+            return Loses(sent, lose_requests_);
+        };
+        switchers.loses_answer = [this](const net::FakeSystem::SentDatagram& sent) {
+            return Loses(sent, lose_answers_);
+        };
+    }
+    static devlink::SwitcherAllData Start() {
+        devlink::SwitcherAllData state;
+        state.pgmCh = 1;
+        state.pvwCh = 2;
+        state.TransType = devlink::kTransTypeMix;
+        return state;
+    }
+    // The next count requests with this code are lost on the way.
+    void LoseRequests(std::uint8_t code, int count) { lose_requests_.push_back({code, count}); }
+    void LoseAnswers(std::uint8_t code, int count) { lose_answers_.push_back({code, count}); }
+
+    // The operator's request, and everything that follows it until the queue is still.
+    void Take(const OperatorRequest& request) {
+        session.Send(request);
+        for (int i = 0; i < 100 && session.RunNext(); ++i) {
+        }
+    }
+    // The codes sent to the switcher, in order, from the mark on.
+    std::vector<std::string> Sent() const {
+        std::vector<std::string> codes;
+        for (std::size_t i = mark_; i < network.sent().size(); ++i) {
+            const auto& bytes = network.sent()[i].bytes;
+            codes.push_back(testing_support::ToHex(
+                std::span(bytes).subspan(devlink::kCodeOffset, bytes.size() - 19)));
+        }
+        return codes;
+    }
+    void Mark() { mark_ = network.sent().size(); }
+    const devlink::SwitcherAllData& OnAir() { return switchers.at(0).state(); }
+
+    net::FakeSystem network;
+    testing_support::FakeSwitchers switchers{network};
+    testing_support::RecordingWindows windows;
+    testing_support::TraceCapture trace;
+    session::SwitcherSession session{network, windows};
+    std::vector<std::string> reports;
+    session::TakeConfirmation confirmation{
+        session, [this](const session::Unconfirmed& take) { reports.push_back(take.text); }};
+
+  private:
+    struct Loss {
+        std::uint8_t code;
+        int count;
+    };
+    static bool Loses(const net::FakeSystem::SentDatagram& sent, std::vector<Loss>& losses) {
+        if (sent.bytes.size() <= devlink::kCodeOffset) return false;
+        for (Loss& loss : losses) {
+            if (loss.code == sent.bytes[devlink::kCodeOffset] && loss.count > 0) {
+                --loss.count;
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<Loss> lose_requests_;
+    std::vector<Loss> lose_answers_;
+    std::size_t mark_ = 0;
+};
+
+TEST_F(TakeConfirmationTest, AValueLostIsSentAgainUntilTheSwitcherHasIt) {
+    struct Case {
+        const char* name;
+        OperatorRequest request;
+        int lost;
+        std::vector<std::string> sent;
+    };
+    const std::vector<Case> cases = {
+        {"PGM 3 arrives", {devlink::CMD_PGM, 3}, 0, {"80 03", "49"}},
+        {"PGM 4 lost once", {devlink::CMD_PGM, 4}, 1, {"80 04", "49", "80 04", "49"}},
+        {"rate 3 lost twice", {devlink::CMD_RATE, 2}, 2, {"B1 02", "49", "B1 02", "49", "B1 02", "49"}},
+        {"wipe up lost once", {devlink::CMD_TRANS_WIPE, 0x25}, 1, {"92 25", "49", "92 25", "49"}},
+        {"volume 2 lost three times",
+         {devlink::CMD_AUDIO_VOL2, 70},
+         3,
+         {"CF 46", "49", "CF 46", "49", "CF 46", "49", "CF 46", "49"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoseRequests(c.request.code, c.lost);
+        Mark();
+        Take(c.request);
+        EXPECT_EQ(Sent(), c.sent);
+        EXPECT_TRUE(confirmation.idle());
+        EXPECT_TRUE(reports.empty());
+    }
+    EXPECT_EQ(OnAir().pgmCh, 4);
+    EXPECT_EQ(OnAir().Rate, 2);
+    EXPECT_EQ(OnAir().AudioVol2, 70);
+}
+
+TEST_F(TakeConfirmationTest, AValueLostFourTimesIsReportedNotSentForever) {
+    LoseRequests(devlink::CMD_PGM, 100);
+    Mark();
+    Take({devlink::CMD_PGM, 3});
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"80 03", "49", "80 03", "49", "80 03", "49",
+                                                "80 03", "49"}));
+    EXPECT_EQ(reports, std::vector<std::string>{"PGM 3 not confirmed"});
+    EXPECT_EQ(trace.Count("confirm: PGM 3 not confirmed \n"), 1);
+    EXPECT_EQ(OnAir().pgmCh, 1);
+}
+
+TEST_F(TakeConfirmationTest, ALostCutIsMendedBySettingBothRowsNeverByASecondCut) {
+    LoseRequests(devlink::CMD_CUT, 1);
+    Mark();
+    Take({devlink::CMD_CUT, std::nullopt});
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"83", "49", "80 02", "81 01", "49"}));
+    EXPECT_EQ(OnAir().pgmCh, 2);
+    EXPECT_EQ(OnAir().pvwCh, 1);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(TakeConfirmationTest, ALostAutoFtbOrStillIsReportedNotRepeated) {
+    for (const auto& [code, text] : std::vector<std::pair<std::uint8_t, std::string>>{
+             {devlink::CMD_FTB, "FTB not confirmed"}, {devlink::CMD_STILL, "STILL not confirmed"}}) {
+        SCOPED_TRACE(text);
+        reports.clear();
+        LoseRequests(code, 1);
+        Mark();
+        Take({code, std::nullopt});
+        const std::vector<std::string> sent = Sent();
+        const std::string frame = testing_support::ToHex(std::vector<std::uint8_t>{code});
+        EXPECT_EQ(sent.front(), frame);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), frame), 1) << "sent once";
+        EXPECT_EQ(reports, std::vector<std::string>{text});
+    }
+    // AUTO may still be on its way: it is reported once its window has gone.
+    reports.clear();
+    LoseRequests(devlink::CMD_AUTO, 1);
+    Take({devlink::CMD_AUTO, std::nullopt});
+    EXPECT_TRUE(reports.empty());
+    network.SleepMs(session::kAutoConfirmWindowMs + 1);
+    session.AskRead();
+    session.RunNext();
+    EXPECT_EQ(reports, std::vector<std::string>{"AUTO not confirmed"});
+}
+
+TEST_F(TakeConfirmationTest, ALostConfirmationReadIsMadeAgain) {
+    LoseAnswers(devlink::CMD_READ_STATE, 2);
+    Mark();
+    Take({devlink::CMD_PVW, 4});
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"81 04", "49", "49", "49"}));
+    EXPECT_TRUE(confirmation.idle());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(TakeConfirmationTest, ASilentSwitcherLeavesTheTakeReportedWithinItsWindow) {
+    switchers.at(0).answers_state = false;
+    Take({devlink::CMD_PGM, 3});
+    EXPECT_EQ(reports, std::vector<std::string>{"PGM 3 not confirmed"});
+    EXPECT_LE(network.elapsed_ms(), 2000u + session::kConfirmWindowMs + 400u);
+}
+
+TEST_F(TakeConfirmationTest, WhatOtherHandsChangedMeanwhileIsLeftAlone) {
+    LoseRequests(devlink::CMD_PGM, 1);
+    // The switcher's own panel puts input 4 on program before the read.
+    switchers.on_request = [this](const net::FakeSystem::SentDatagram& sent) {
+        if (sent.bytes.size() > devlink::kCodeOffset &&
+            sent.bytes[devlink::kCodeOffset] == devlink::CMD_READ_STATE) {
+            devlink::SwitcherAllData changed = switchers.at(0).state();
+            changed.pgmCh = 4;
+            switchers.at(0).SetState(changed);
+            switchers.on_request = nullptr;
+        }
+    };
+    Mark();
+    Take({devlink::CMD_PGM, 3});
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"80 03", "49"}));
+    EXPECT_EQ(OnAir().pgmCh, 4);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(TakeConfirmationTest, ARequestALaterOneReplacedIsNotMended) {
+    LoseRequests(devlink::CMD_PGM, 1);
+    Mark();
+    session.Send({devlink::CMD_PGM, 3});  // lost
+    session.Send({devlink::CMD_PGM, 4});  // before any read: it owns the program row now
+    for (int i = 0; i < 100 && session.RunNext(); ++i) {
+    }
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"80 03", "80 04", "49"}));
+    EXPECT_EQ(OnAir().pgmCh, 4);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(TakeConfirmationTest, OffItSendsNothingButTheRequest) {
+    confirmation.SetEnabled(false);
+    LoseRequests(devlink::CMD_PGM, 1);
+    Mark();
+    Take({devlink::CMD_PGM, 3});
+    EXPECT_EQ(Sent(), std::vector<std::string>{"80 03"});
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST(TakeName, AsTheOperatorKnowsIt) {
+    EXPECT_EQ(session::TakeName({devlink::CMD_PGM, 3}), "PGM 3");
+    EXPECT_EQ(session::TakeName({devlink::CMD_PVW, 9}), "PVW BAR");
+    EXPECT_EQ(session::TakeName({devlink::CMD_CUT, std::nullopt}), "CUT");
+    EXPECT_EQ(session::TakeName({devlink::CMD_AUDIO_VOL1, 40}), "AUDIO_VOL1 40");
+}
+
+}  // namespace
