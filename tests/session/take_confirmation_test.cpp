@@ -103,7 +103,10 @@ TEST_F(TakeConfirmationTest, AValueLostIsSentAgainUntilTheSwitcherHasIt) {
     const std::vector<Case> cases = {
         {"PGM 3 arrives", {devlink::CMD_PGM, 3}, 0, {"80 03", "49"}},
         {"PGM 4 lost once", {devlink::CMD_PGM, 4}, 1, {"80 04", "49", "80 04", "49"}},
-        {"rate 3 lost twice", {devlink::CMD_RATE, 2}, 2, {"B1 02", "49", "B1 02", "49", "B1 02", "49"}},
+        {"rate 3 lost twice",
+         {devlink::CMD_RATE, 2},
+         2,
+         {"B1 02", "49", "B1 02", "49", "B1 02", "49"}},
         {"wipe up lost once", {devlink::CMD_TRANS_WIPE, 0x25}, 1, {"92 25", "49", "92 25", "49"}},
         {"volume 2 lost three times",
          {devlink::CMD_AUDIO_VOL2, 70},
@@ -147,7 +150,8 @@ TEST_F(TakeConfirmationTest, ALostCutIsMendedBySettingBothRowsNeverByASecondCut)
 
 TEST_F(TakeConfirmationTest, ALostAutoFtbOrStillIsReportedNotRepeated) {
     for (const auto& [code, text] : std::vector<std::pair<std::uint8_t, std::string>>{
-             {devlink::CMD_FTB, "FTB not confirmed"}, {devlink::CMD_STILL, "STILL not confirmed"}}) {
+             {devlink::CMD_FTB, "FTB not confirmed"},
+             {devlink::CMD_STILL, "STILL not confirmed"}}) {
         SCOPED_TRACE(text);
         reports.clear();
         LoseRequests(code, 1);
