@@ -121,7 +121,8 @@ std::optional<TakeConfirmation::Take> TakeConfirmation::TakeOf(
     }
     const SwitcherAllData before = ExpectedRecord();
     const SwitcherAllData after = Expected(before, request);
-    Take take{request, {}, session_.system().TickMs(), 0, !SetsValue(request.code)};
+    Take take{request,         {}, session_.system().TickMs(), 0, !SetsValue(request.code),
+              !record_unknown_};
     for (const Member member : members)
         take.fields.push_back({member, before.*member, after.*member});
     return take;
@@ -162,6 +163,7 @@ bool TakeConfirmation::Expired(const Take& take, std::uint32_t now_ms) const {
 
 void TakeConfirmation::OnRecordRead(const RecordRead& read) {
     if (!enabled_ || takes_.empty()) return;
+    if (read.outcome == devlink::StateRead::kTaken) record_unknown_ = false;
     std::vector<Take> waiting = std::exchange(takes_, {});
     std::vector<Take> mends;
     const std::size_t resends_before = resending_.size();
@@ -172,6 +174,7 @@ void TakeConfirmation::OnRecordRead(const RecordRead& read) {
         }
         if (Expired(take, now)) {
             ReportUnconfirmed(take);
+            record_unknown_ = true;
             continue;
         }
         takes_.push_back(std::move(take));
@@ -209,13 +212,17 @@ bool TakeConfirmation::Settle(Take& take, const SwitcherAllData& record, std::ve
         Resend(take.request);
         return false;
     }
+    if (!take.base_known) {
+        ReportUnconfirmed(take);
+        return true;
+    }
     if (take.request.code == devlink::CMD_CUT) {
         // The picture the CUT would have put on air, by setting both rows.
         devlink::Trace("confirm: CUT lost, setting PGM and PVW \n");
         for (const Field& field : take.fields) {
             const std::uint8_t code =
                 field.member == &SwitcherAllData::pgmCh ? devlink::CMD_PGM : devlink::CMD_PVW;
-            Take mend{{code, field.expected}, {field}, take.since_ms, 1, false};
+            Take mend{{code, field.expected}, {field}, take.since_ms, 0, false, true};
             Resend(mend.request);
             mends.push_back(std::move(mend));
         }

@@ -25,9 +25,10 @@
 namespace session {
 
 inline constexpr int kMaxResends = 3;
-// How long a take may take to show: about a second for a value, longer for
-// an AUTO, whose swap comes only when its rate has run.
-inline constexpr std::uint32_t kConfirmWindowMs = 1200;
+// How long a take may wait for a read that shows it: long enough for several
+// reads lost on the way (300 ms each), longer for an AUTO, whose swap comes
+// only when its rate has run. Resends come much sooner: after each read.
+inline constexpr std::uint32_t kConfirmWindowMs = 3000;
 inline constexpr std::uint32_t kAutoConfirmWindowMs = 4000;
 
 struct Unconfirmed {
@@ -68,6 +69,10 @@ class TakeConfirmation final : private SessionObserver {
         std::uint32_t since_ms = 0;
         int resends = 0;
         bool toggle = false;
+        // The record it was judged from showed the switcher after every
+        // earlier take; without that, a toggle found undone may have been
+        // done after all, and is told, never mended.
+        bool base_known = true;
     };
 
     void OnRequestSent(const devlink::OperatorRequest& request, bool sent) override;
@@ -89,6 +94,9 @@ class TakeConfirmation final : private SessionObserver {
     // Requests this sends itself, so their announcement is no new take.
     std::vector<devlink::OperatorRequest> resending_;
     std::size_t reported_ = 0;
+    // A take ran out of time without a read showing it: the record may not
+    // be the switcher's until the next read.
+    bool record_unknown_ = false;
 };
 
 }  // namespace session

@@ -92,7 +92,8 @@ TEST_F(ConfirmedTakesTest, ShowControlIsFedOnlyWhatAReadConfirmed) {
     RunQueue();
     const auto while_silent = FeedbackSince(silent);
     EXPECT_FALSE(Has(while_silent, {"/vaz/pgm", {std::int64_t{4}}}));
-    EXPECT_TRUE(Has(while_silent, {"/vaz/unconfirmed", {std::string("/vaz/pgm"), std::int64_t{4}}}));
+    EXPECT_TRUE(
+        Has(while_silent, {"/vaz/unconfirmed", {std::string("/vaz/pgm"), std::int64_t{4}}}));
     hub->SetShowControl(std::nullopt);
 }
 
