@@ -140,12 +140,14 @@ void TakeConfirmation::OnRequestSent(const devlink::OperatorRequest& request, bo
     if (!take) return;
     // A later request of the operator's owns the fields it sets: an earlier
     // take of any of them is not mended any more.
-    std::erase_if(takes_, [&take](const Take& earlier) {
-        return std::any_of(earlier.fields.begin(), earlier.fields.end(), [&take](const Field& f) {
-            return std::any_of(take->fields.begin(), take->fields.end(),
-                               [&f](const Field& g) { return g.member == f.member; });
-        });
-    });
+    take->chained =
+        std::erase_if(takes_, [&take](const Take& earlier) {
+            return std::any_of(
+                earlier.fields.begin(), earlier.fields.end(), [&take](const Field& f) {
+                    return std::any_of(take->fields.begin(), take->fields.end(),
+                                       [&f](const Field& g) { return g.member == f.member; });
+                });
+        }) > 0;
     if (!sent) {
         ReportUnconfirmed(*take);
         return;
@@ -162,8 +164,9 @@ bool TakeConfirmation::Expired(const Take& take, std::uint32_t now_ms) const {
 }
 
 void TakeConfirmation::OnRecordRead(const RecordRead& read) {
-    if (!enabled_ || takes_.empty()) return;
+    if (!enabled_) return;
     if (read.outcome == devlink::StateRead::kTaken) record_unknown_ = false;
+    if (takes_.empty()) return;
     std::vector<Take> waiting = std::exchange(takes_, {});
     std::vector<Take> mends;
     const std::size_t resends_before = resending_.size();
@@ -195,6 +198,7 @@ bool TakeConfirmation::Settle(Take& take, const SwitcherAllData& record, std::ve
                     [&record](const Field& f) { return record.*f.member == f.expected; });
     if (done) return true;
     const bool other_hands =
+        take.base_known && !take.chained &&
         std::any_of(take.fields.begin(), take.fields.end(), [&record](const Field& f) {
             return record.*f.member != f.before && record.*f.member != f.expected;
         });

@@ -73,6 +73,10 @@ class TakeConfirmation final : private SessionObserver {
         // earlier take; without that, a toggle found undone may have been
         // done after all, and is told, never mended.
         bool base_known = true;
+        // It was sent while earlier takes of its fields still waited, which
+        // it replaced: its expectation counts on them, so a value in between
+        // is no sign of other hands.
+        bool chained = false;
     };
 
     void OnRequestSent(const devlink::OperatorRequest& request, bool sent) override;
@@ -96,7 +100,7 @@ class TakeConfirmation final : private SessionObserver {
     std::size_t reported_ = 0;
     // A take ran out of time without a read showing it: the record may not
     // be the switcher's until the next read.
-    bool record_unknown_ = false;
+    bool record_unknown_ = true;
 };
 
 }  // namespace session

@@ -67,8 +67,8 @@ TEST_F(LabLossyTakes, TwoHundredMixedTakesAllEndOnTheSwitcher) {
                     traced += line;
                 }
             }
-            ADD_FAILURE() << traced << "take " << take << ": switcher has " << int(on_air.pgmCh) << "/"
-                          << int(on_air.pvwCh) << ", the operator asked for " << int(program)
+            ADD_FAILURE() << traced << "take " << take << ": switcher has " << int(on_air.pgmCh)
+                          << "/" << int(on_air.pvwCh) << ", the operator asked for " << int(program)
                           << "/" << int(preview);
             program = on_air.pgmCh;
             preview = on_air.pvwCh;

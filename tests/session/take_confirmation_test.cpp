@@ -25,8 +25,9 @@ class TakeConfirmationTest : public testing::Test {
         switchers.Add(testing_support::FakeSwitcher("6284", kDeviceA, {0x42, 7, 0}, Start()));
         EXPECT_EQ(session.Search().found, 1u);
         session.Choose(0);
-        EXPECT_EQ(session.Read(), devlink::StateRead::kTaken);
         confirmation.SetEnabled(true);
+        // Until a read shows the switcher, nothing can be told undone.
+        EXPECT_EQ(session.Read(), devlink::StateRead::kTaken);
         switchers.loses_request = [this](const net::FakeSystem::SentDatagram& sent) {
             return Loses(sent, lose_requests_);
         };
@@ -148,6 +149,18 @@ TEST_F(TakeConfirmationTest, ALostCutIsMendedBySettingBothRowsNeverByASecondCut)
     EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(TakeConfirmationTest, BeforeAnyReadALostCutIsToldNotMendedFromAGuess) {
+    session::TakeConfirmation fresh(
+        session, [this](const session::Unconfirmed& take) { reports.push_back(take.text); });
+    confirmation.SetEnabled(false);
+    fresh.SetEnabled(true);  // nothing read since: the record may not be the switcher's
+    LoseRequests(devlink::CMD_CUT, 1);
+    Mark();
+    Take({devlink::CMD_CUT, std::nullopt});
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"83", "49"}));
+    EXPECT_EQ(reports, std::vector<std::string>{"CUT not confirmed"});
+}
+
 TEST_F(TakeConfirmationTest, ALostAutoFtbOrStillIsReportedNotRepeated) {
     for (const auto& [code, text] : std::vector<std::pair<std::uint8_t, std::string>>{
              {devlink::CMD_FTB, "FTB not confirmed"},
@@ -218,6 +231,18 @@ TEST_F(TakeConfirmationTest, ARequestALaterOneReplacedIsNotMended) {
     }
     EXPECT_EQ(Sent(), (std::vector<std::string>{"80 03", "80 04", "49"}));
     EXPECT_EQ(OnAir().pgmCh, 4);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(TakeConfirmationTest, ACutOnALostPgmEndsWithThePictureBothMeant) {
+    LoseRequests(devlink::CMD_PGM, 1);
+    Mark();
+    session.Send({devlink::CMD_PGM, 3});             // lost
+    session.Send({devlink::CMD_CUT, std::nullopt});  // before any read
+    for (int i = 0; i < 100 && session.RunNext(); ++i) {
+    }
+    EXPECT_EQ(OnAir().pgmCh, 2) << "the preview went on air";
+    EXPECT_EQ(OnAir().pvwCh, 3) << "and the program the operator chose went to preview";
     EXPECT_TRUE(reports.empty());
 }
 
