@@ -1,0 +1,132 @@
+// Takes on a lossy network, in the lab against a simulator started with
+// --drop F --drop-replies F: N mixed PGM, PVW and CUT takes with take
+// confirmation off and then on, and for each run how many ended on the
+// switcher, how many were told as not confirmed, how many missed silently,
+// the datagrams each take cost and the time from the request to its
+// confirmation. Usage: vaz-take-bench [TAKES]   (in scripts/lab run)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "link/command_catalogue.h"
+#include "net/forwarding_system.h"
+#include "net/real_system.h"
+#include "session/take_confirmation.h"
+
+namespace {
+
+// Counts the datagrams the program sends.
+class CountingSystem final : public net::ForwardingSystem {
+  public:
+    explicit CountingSystem(net::System& inner) : net::ForwardingSystem(inner) {}
+    int SendTo(net::SocketHandle s, std::span<const std::uint8_t> b, net::Endpoint to) override {
+        ++sent;
+        return net::ForwardingSystem::SendTo(s, b, to);
+    }
+    std::size_t sent = 0;
+};
+
+class QuietWindows final : public devlink::LinkWindows {
+  public:
+    void ShowAppMessage(std::string_view) override {}
+    void ShowErrorMessage(std::string_view, std::string_view) override {}
+};
+
+// The switcher's state as it is, read until a reply comes through the loss.
+std::optional<devlink::SwitcherAllData> Truth(session::SwitcherSession& session) {
+    for (int i = 0; i < 50; ++i) {
+        if (session.Read() == devlink::StateRead::kTaken) return session.record();
+    }
+    return std::nullopt;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
+}
+
+void Run(session::SwitcherSession& session, CountingSystem& counting, bool confirm, int takes) {
+    std::size_t reported = 0;
+    session::TakeConfirmation confirmation(session, [&](const session::Unconfirmed&) { ++reported; });
+    confirmation.SetEnabled(confirm);
+    auto truth = Truth(session);
+    if (!truth) {
+        std::printf("the switcher never answered\n");
+        return;
+    }
+    std::uint8_t program = truth->pgmCh;
+    std::uint8_t preview = truth->pvwCh;
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<int> kind(0, 2);
+    std::uniform_int_distribution<int> source(1, 4);
+    int ended = 0;
+    int told = 0;
+    std::size_t datagrams = 0;
+    std::vector<double> confirm_ms;
+    for (int take = 0; take < takes; ++take) {
+        const std::size_t reported_before = reported;
+        const std::size_t sent_before = counting.sent;
+        const auto start = std::chrono::steady_clock::now();
+        const int what = kind(random);
+        const auto input = static_cast<std::uint8_t>(source(random));
+        if (what == 0) {
+            session.Send({devlink::CMD_PGM, input});
+            program = input;
+        } else if (what == 1) {
+            session.Send({devlink::CMD_PVW, input});
+            preview = input;
+        } else {
+            session.Send({devlink::CMD_CUT, std::nullopt});
+            std::swap(program, preview);
+        }
+        for (int turn = 0; turn < 200 && session.RunNext(); ++turn) {
+        }
+        const auto end = std::chrono::steady_clock::now();
+        datagrams += counting.sent - sent_before;
+        if (confirm) {
+            confirm_ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        }
+        truth = Truth(session);
+        if (!truth) break;
+        const bool on_switcher = truth->pgmCh == program && truth->pvwCh == preview;
+        ended += on_switcher;
+        told += reported != reported_before;
+        program = truth->pgmCh;
+        preview = truth->pvwCh;
+    }
+    std::printf("confirmation %-3s  %d takes: %d ended on the switcher (%.1f %%), %d told, "
+                "%d silent misses; %.2f datagrams a take",
+                confirm ? "on" : "off", takes, ended, 100.0 * ended / takes, told,
+                takes - ended - told, static_cast<double>(datagrams) / takes);
+    if (confirm) {
+        std::printf("; request to confirmation median %.1f ms, p99 %.1f ms",
+                    Percentile(confirm_ms, 0.5), Percentile(confirm_ms, 0.99));
+    }
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int takes = argc > 1 ? std::atoi(argv[1]) : 200;
+    net::RealSystem real;
+    CountingSystem counting(real);
+    QuietWindows windows;
+    session::SwitcherSession session(counting, windows);
+    session.StartNetwork();
+    for (int i = 0; i < 10 && session.Search().found == 0; ++i) {
+    }
+    if (session.found().empty()) {
+        std::fprintf(stderr, "vaz-take-bench: no switcher answered the search\n");
+        return 1;
+    }
+    session.Choose(0);
+    Run(session, counting, false, takes);
+    Run(session, counting, true, takes);
+    return 0;
+}
