@@ -30,8 +30,8 @@ double Ms(Clock::duration d) {
 }
 
 struct Options {
-    int every_ms = 0;          // 0: the next click as soon as the last one returns
-    bool hidden = false;       // no window shown: nothing is painted
+    int every_ms = 0;           // 0: the next click as soon as the last one returns
+    bool hidden = false;        // no window shown: nothing is painted
     bool trace_stdout = false;  // trace lines to standard output, as the program writes them
 };
 
@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Options options;
     if (!Parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: vaz-key-frame-bench [--every-ms N] [--hidden] [--trace-stdout]\n");
+        std::fprintf(stderr,
+                     "usage: vaz-key-frame-bench [--every-ms N] [--hidden] [--trace-stdout]\n");
         return 2;
     }
     if (!options.trace_stdout) devlink::SetTraceSink([](std::string_view) {});
@@ -98,7 +99,8 @@ int main(int argc, char** argv) {
         const auto release = Clock::now();
         QTest::mouseRelease(key, Qt::LeftButton);
         splits.push_back({Ms(system.last_send - release), Ms(system.opening - release),
-                          Ms(system.sending - system.opening), Ms(system.last_send - system.sending)});
+                          Ms(system.sending - system.opening),
+                          Ms(system.last_send - system.sending)});
     }
     const double seconds = Ms(Clock::now() - first) / 1000;
     std::vector<double> whole;

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     int slow_sends = 0;
     const auto first = Clock::now();
     for (int i = 0; i < kSends; ++i) {
-        if (every_ms > 0) std::this_thread::sleep_until(first + i * std::chrono::milliseconds(every_ms));
+        if (every_ms > 0)
+            std::this_thread::sleep_until(first + i * std::chrono::milliseconds(every_ms));
         const auto start = Clock::now();
         const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         ::bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any);

@@ -166,6 +166,14 @@ void OscToFrame(StampingSystem& system, const LoopbackSocket& sender) {
             continue;
         }
         latencies.push_back(Ms(system.last_frame_of[devlink::CMD_PGM] - in));
+        if (latencies.back() > 1.0) {
+            const auto frame = system.last_frame_of[devlink::CMD_PGM];
+            std::printf(
+                "  slow: %.3f ms to the bridge's receive, %.3f ms from there to the send, %.3f ms "
+                "in sendto\n",
+                Ms(system.last_receive - in), Ms(system.frame_sending - system.last_receive),
+                Ms(frame - system.frame_sending));
+        }
         RunFor(15);  // the exchange's 10 ms pause, then an idle moment
     }
     Report("OSC /vaz/pgm in to frame out", latencies);
@@ -217,7 +225,7 @@ void Flood(VA_ZERIDIVE_6284* panel, StampingSystem& system) {
         std::thread flood([&] {
             LoopbackSocket sender;
             const std::vector<std::vector<std::uint8_t>> mix = {
-                Osc("/vaz/pvw", 1), Osc("/vaz/cut"), Osc("/vaz/pvw", 2), Osc("/vaz/rate", 2),
+                Osc("/vaz/pvw", 1), Osc("/vaz/cut"),  Osc("/vaz/pvw", 2), Osc("/vaz/rate", 2),
                 Osc("/vaz/pvw", 3), Osc("/vaz/auto"), Osc("/vaz/pvw", 4), Osc("/vaz/rate", 1)};
             for (std::size_t i = 0; flooding; ++i) {
                 if (sender.SendTo(kOscPort, mix[i % mix.size()])) ++datagrams;
@@ -247,10 +255,10 @@ void Flood(VA_ZERIDIVE_6284* panel, StampingSystem& system) {
             last_frame = system.last_send_to[devlink::kSwitcherPort];
         }
         lines = log.Lines();
-        std::printf("OSC flood 10 s: %ld datagrams sent to the bridge, %ld log lines, "
-                    "frames still leaving %.0f ms after it\n",
-                    datagrams.load(), lines,
-                    std::max(0.0, Ms(last_frame - flood_end)));
+        std::printf(
+            "OSC flood 10 s: %ld datagrams sent to the bridge, %ld log lines, "
+            "frames still leaving %.0f ms after it\n",
+            datagrams.load(), lines, std::max(0.0, Ms(last_frame - flood_end)));
     }
     std::printf("OSC flood 10 s: RSS %.1f MB before, %.1f MB after\n", rss_before / 1024.0,
                 RssKb() / 1024.0);
