@@ -95,10 +95,15 @@ void ReportStalls(const char* switcher, CVA_ZERIDIVEDlg& hub) {
 }
 
 // A click the window system delivers while a follow read waits, as posted
-// input: the time from its release to the frame leaving.
+// input: the time from its release to the frame leaving, the keys over 1 ms
+// split at the start of the frame's sendto.
 std::vector<double> KeyToFrameUnderFollow(CVA_ZERIDIVEDlg& hub, StampingSystem& system,
                                           int clicks) {
     std::vector<double> latencies;
+    struct {
+        int count = 0;
+        double to_send = 0, in_sendto = 0;
+    } slow;
     for (int i = 0; i < clicks; ++i) {
         VA_ZERIDIVE_6284* panel = hub.m_p_mian_show_dlg;
         QWidget* key = panel->GetDlgItem(i % 2 ? IDC_BTN_PGM1 : IDC_BTN_PGM2);
@@ -127,6 +132,16 @@ std::vector<double> KeyToFrameUnderFollow(CVA_ZERIDIVEDlg& hub, StampingSystem& 
         poll.start(0);
         loop.exec();
         latencies.push_back(Ms(system.last_send - posted));
+        if (latencies.back() > 1.0) {
+            ++slow.count;
+            slow.to_send += Ms(system.frame_sending - posted);
+            slow.in_sendto += Ms(system.last_send - system.frame_sending);
+        }
+    }
+    if (slow.count > 0) {
+        std::printf(
+            "  %d keys over 1 ms, their mean: posted to sendto %.3f ms, in sendto %.3f ms\n",
+            slow.count, slow.to_send / slow.count, slow.in_sendto / slow.count);
     }
     return latencies;
 }

@@ -119,7 +119,8 @@ void Bridge::HandleDatagram(net::Endpoint from, std::span<const std::uint8_t> da
             Subscribe(from);
             return;
         case OscAction::Kind::kRequest:
-            log_(sender + ShownOscMessage(message) + ": sending " + ShownRequest(action.request));
+            LogReceived(sender + ShownOscMessage(message) + ": sending " +
+                        ShownRequest(action.request));
             host_.SendRequest(action.request);
             return;
     }

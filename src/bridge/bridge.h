@@ -47,9 +47,10 @@ inline constexpr std::size_t kMaxOscDatagram = 1024;
 // timers and exchanges still get their turn.
 inline constexpr std::size_t kMaxDatagramsPerPoll = 16;
 inline constexpr std::uint32_t kTallyRepeatMs = 1000;
-// Log lines about received datagrams other than the commands taken (bad
-// ones, subscriptions, syncs), per second; the rest are counted. Each
-// command taken is logged: it costs an exchange, which bounds them already.
+// Log lines about received datagrams (commands taken, bad ones,
+// subscriptions, syncs), per second; the rest are counted. A command taken
+// costs no exchange of its own (the session's queue merges and drops them),
+// so a flood of good commands is capped like any other.
 inline constexpr std::size_t kReceivedLinesPerSecond = 20;
 
 class Bridge {

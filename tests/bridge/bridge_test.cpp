@@ -304,8 +304,12 @@ TEST_F(BridgeTest, OneCallTakesABoundedNumberOfDatagrams) {
     bridge_.OnOscReadable();
     bridge_.OnOscReadable();
     EXPECT_EQ(host_.requests.size(), 2 * bridge::kMaxDatagramsPerPoll + 3);
-    EXPECT_EQ(LogCount("/vaz/cut: sending CMD_CUT"), 2 * bridge::kMaxDatagramsPerPoll + 3)
-        << "every command taken is logged";
+    // A flood of good commands must not flood the log either.
+    EXPECT_EQ(LogCount("/vaz/cut: sending CMD_CUT"), bridge::kReceivedLinesPerSecond);
+    system_.AdvanceMs(1000);
+    bridge_.Tick();
+    const std::size_t held = 2 * bridge::kMaxDatagramsPerPoll + 3 - bridge::kReceivedLinesPerSecond;
+    EXPECT_EQ(LogCount(std::to_string(held) + " more lines about received datagrams not shown"), 1);
 }
 
 TEST_F(BridgeTest, AnOversizedDatagramIsDropped) {
