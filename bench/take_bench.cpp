@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "link/command_catalogue.h"
+#include "link/trace.h"
 #include "net/forwarding_system.h"
 #include "net/real_system.h"
 #include "session/take_confirmation.h"
@@ -52,7 +53,8 @@ double Percentile(std::vector<double> values, double p) {
 
 void Run(session::SwitcherSession& session, CountingSystem& counting, bool confirm, int takes) {
     std::size_t reported = 0;
-    session::TakeConfirmation confirmation(session, [&](const session::Unconfirmed&) { ++reported; });
+    session::TakeConfirmation confirmation(session,
+                                           [&](const session::Unconfirmed&) { ++reported; });
     confirmation.SetEnabled(confirm);
     auto truth = Truth(session);
     if (!truth) {
@@ -99,10 +101,11 @@ void Run(session::SwitcherSession& session, CountingSystem& counting, bool confi
         program = truth->pgmCh;
         preview = truth->pvwCh;
     }
-    std::printf("confirmation %-3s  %d takes: %d ended on the switcher (%.1f %%), %d told, "
-                "%d silent misses; %.2f datagrams a take",
-                confirm ? "on" : "off", takes, ended, 100.0 * ended / takes, told,
-                takes - ended - told, static_cast<double>(datagrams) / takes);
+    std::printf(
+        "confirmation %-3s  %d takes: %d ended on the switcher (%.1f %%), %d told, "
+        "%d silent misses; %.2f datagrams a take",
+        confirm ? "on" : "off", takes, ended, 100.0 * ended / takes, told, takes - ended - told,
+        static_cast<double>(datagrams) / takes);
     if (confirm) {
         std::printf("; request to confirmation median %.1f ms, p99 %.1f ms",
                     Percentile(confirm_ms, 0.5), Percentile(confirm_ms, 0.99));
@@ -114,6 +117,8 @@ void Run(session::SwitcherSession& session, CountingSystem& counting, bool confi
 
 int main(int argc, char** argv) {
     const int takes = argc > 1 ? std::atoi(argv[1]) : 200;
+    // The figures, not the link's trace lines.
+    devlink::SetTraceSink([](std::string_view) {});
     net::RealSystem real;
     CountingSystem counting(real);
     QuietWindows windows;
