@@ -227,6 +227,45 @@ TEST(Cli, ServeRunsForTheChosenSwitcherUntilStopped) {
 
 // An address nobody could reach the switcher at afterwards is refused; the
 // switcher would be lost until it is reset by hand.
+TEST(Cli, VerifyConfirmsByAReadMendsALossAndTellsWhatItCannot) {
+    struct Case {
+        const char* name;
+        std::vector<std::string_view> arguments;
+        int lost;  // requests of the command lost on the way
+        int status;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"taken at once", {"--verify", "pgm", "3"}, 0, cli::kDone, "confirmed"},
+        {"sent again", {"--verify", "pgm", "3"}, 2, cli::kDone, "confirmed"},
+        {"a value never taken",
+         {"--verify", "pvw", "4"},
+         100,
+         cli::kUnconfirmed,
+         "PVW 4 not confirmed"},
+        {"a toggle lost is told, not repeated",
+         {"--verify", "still"},
+         1,
+         cli::kUnconfirmed,
+         "STILL not confirmed"},
+        {"without --verify a loss goes unseen", {"pgm", "3"}, 1, cli::kDone, "sent to"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSwitchers switchers;
+        int lost = c.lost;
+        switchers.switchers.loses_request = [&lost](const net::FakeSystem::SentDatagram& sent) {
+            const std::uint8_t request = sent.bytes[devlink::kCodeOffset];
+            const bool operator_key = request == devlink::CMD_PGM || request == devlink::CMD_PVW ||
+                                      request == devlink::CMD_STILL;
+            return operator_key && lost-- > 0;
+        };
+        EXPECT_EQ(switchers.Run(c.arguments), c.status);
+        EXPECT_NE((switchers.out.str() + switchers.err.str()).find(c.said), std::string::npos)
+            << switchers.out.str() << switchers.err.str();
+    }
+}
+
 TEST(Cli, SetIpRefusesUnreachableAddresses) {
     for (const std::string_view address :
          {"0.0.0.0", "255.255.255.255", "127.0.0.1", "127.1.2.3", "224.0.0.1", "239.1.1.1",
