@@ -62,7 +62,8 @@ class SwitcherSession {
     void NoteFtbToggled();
 
     // The queue. The host decides when its exchanges run.
-    void SetHost(SessionHost* host) { host_ = host; }
+    // Null gives the host back: always quiet, no keys to press.
+    void SetHost(SessionHost* host) { host_ = host != nullptr ? host : &default_host_; }
     // Called whenever something is queued, so the host can look for a moment.
     void SetWakeUp(std::function<void()> wake_up) { wake_up_ = std::move(wake_up); }
     ExchangeQueue::Added SubmitBridgeRequest(const devlink::OperatorRequest& request);
