@@ -3,6 +3,8 @@
 // nothing by itself; with a silent switcher a key still leaves at once; and
 // the window repaints while a search waits.
 #include <QImage>
+#include <string>
+#include <string_view>
 
 #include "bounded_wait.h"
 #include "e2e_fixture.h"
@@ -22,6 +24,23 @@ class E2eFollow : public E2eTest {
 };
 
 using E2eNoFollow = E2eTest;
+
+constexpr std::string_view kPgmLine = "m_p_glo_main_set_or_get_dlg->m_switcher_all_data.pgmCh = ";
+
+// How many records the program read after the first `skipped` until the one
+// whose PGM line is `shown`, that one included.
+std::size_t RecordsUntilShown(const std::string& trace, std::size_t skipped,
+                              const std::string& shown) {
+    std::size_t records = 0;
+    std::size_t seen = 0;
+    for (std::size_t at = trace.find(kPgmLine); at != std::string::npos;
+         at = trace.find(kPgmLine, at + kPgmLine.size())) {
+        if (++seen <= skipped) continue;
+        ++records;
+        if (trace.compare(at, shown.size(), shown) == 0) return records;
+    }
+    return std::string::npos;
+}
 
 // Whether the device list's field shows any text (dark pixels on its face).
 bool ListShowsText(const QImage& screen) {
@@ -44,17 +63,18 @@ TEST_F(E2eFollow, AChangeOnTheSwitchersFrontPanelShowsWithinTwoReads) {
     ASSERT_TRUE(WaitForReceived(devlink::CMD_READ_STATE, 2)) << "the panel does not follow";
 
     ASSERT_TRUE(FrontPanel("device " + Name(0)));
+    // Reads are counted in the program's own trace, one PGM line per record
+    // read, so a slow screen grab cannot let a later read into the count.
+    // One read may be under way as the change is made.
+    const std::size_t records_before = trace_.Count(kPgmLine);
     ASSERT_TRUE(FrontPanel("pgm " + std::to_string(source)));
     ASSERT_TRUE(WaitUntil([&] { return SimState(0).pgmCh == source; }));
-    const std::size_t reads_before = Received(devlink::CMD_READ_STATE).size();
     ExpectLamps({{layout::SourceKey(layout::kPgmKeys, source), Lamp::kRed},
                  {layout::SourceKey(layout::kPgmKeys, before.pgmCh), Lamp::kUnlit}});
-    // The lamp came with the first or the second read after the change.
-    const std::string shown =
-        "m_p_glo_main_set_or_get_dlg->m_switcher_all_data.pgmCh = " + std::to_string(source) +
-        " \n";
+    const std::string shown = std::string(kPgmLine) + std::to_string(source) + " \n";
     ASSERT_TRUE(WaitForTrace(shown));
-    EXPECT_LE(Received(devlink::CMD_READ_STATE).size(), reads_before + 2);
+    // The lamp came with the first or the second read after the change.
+    EXPECT_LE(RecordsUntilShown(trace_.Text(), records_before, shown), 2u);
     EXPECT_EQ(Received(devlink::CMD_PGM).size(), 0u) << "the panel sent what it only showed";
 }
 
