@@ -1,5 +1,6 @@
 # Cross-builds for 64-bit Windows with Debian's MinGW-w64 (the posix thread
-# model, for std::thread). Used by scripts/build-windows.
+# model, for std::thread). Used by scripts/build-windows and
+# scripts/build-qt-windows.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -15,5 +16,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Each .exe runs alone: libstdc++, libgcc and winpthread linked in, no DLL
-# to carry beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# to carry beside it. Builds that share Qt's DLLs share its runtime DLLs too
+# (-DVAZ_SHARED_RUNTIME=ON), so that one C++ runtime serves the process.
+if(NOT VAZ_SHARED_RUNTIME)
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+endif()

@@ -6,7 +6,7 @@
 
 #include "command_line.h"
 #include "main_window.h"
-#include "net/posix_system.h"
+#include "net/real_system.h"
 #include "show_control_settings.h"
 
 namespace {
@@ -27,7 +27,7 @@ bool CVA_ZERIDIVEApp::InitInstance() {
     }
     const CommandLine& line = std::get<CommandLine>(parsed);
 
-    net::PosixSystem system;
+    net::RealSystem system;
     auto* dialog = new CVA_ZERIDIVEDlg(system);
     m_pMainWnd = dialog;
     // The command line follows for this run; otherwise what the window menu

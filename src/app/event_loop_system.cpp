@@ -49,7 +49,8 @@ void EventLoopSystem::Wait(net::SocketHandle socket, std::uint32_t timeout_ms) {
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     std::unique_ptr<QSocketNotifier> readable;
     if (socket != net::kNoSocket) {
-        readable = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+        readable =
+            std::make_unique<QSocketNotifier>(static_cast<qintptr>(socket), QSocketNotifier::Read);
         QObject::connect(readable.get(), &QSocketNotifier::activated, &loop, &QEventLoop::quit);
     }
     input_.SetOnPress([this, &loop] {

@@ -14,7 +14,7 @@ bool CVA_ZERIDIVEDlg::TakesKeyboardShortcuts(const QWidget* target) const {
            qobject_cast<const QLineEdit*>(target) == nullptr;
 }
 
-bool CVA_ZERIDIVEDlg::PreTranslateMessage(MSG* pMsg) {
+bool CVA_ZERIDIVEDlg::PreTranslateMessage(WindowMessage* pMsg) {
     if (pMsg->message == WM_KEYDOWN && m_p_mian_show_dlg != nullptr &&
         FindKeyboardShortcut(pMsg->wParam, pMsg->control) != nullptr &&
         TakesKeyboardShortcuts(pMsg->hwnd)) {

@@ -82,7 +82,7 @@ class CVA_ZERIDIVEDlg : public CDialog,
     bool OnEraseBkgnd(QPainter& dc) override;
     void OnPaint(QPainter& dc) override;
     void OnLButtonDown(const QPoint& point) override;
-    bool PreTranslateMessage(MSG* pMsg) override;
+    bool PreTranslateMessage(WindowMessage* pMsg) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:

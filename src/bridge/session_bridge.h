@@ -28,8 +28,6 @@ class SessionBridge final : private BridgeHost, private session::SessionObserver
     void SetConfirming(bool confirming) { bridge_.SetFeedbackOnSend(!confirming); }
     void OnUnconfirmed(const devlink::OperatorRequest& request) { bridge_.OnUnconfirmed(request); }
 
-    const Bridge& bridge() const { return bridge_; }
-
   private:
     void SendRequest(const devlink::OperatorRequest& request) override;
     void ReadState() override { session_.AskRead(); }

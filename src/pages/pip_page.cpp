@@ -141,7 +141,7 @@ void class_switcher_pip::OnPositionReleased(bool horizontal) {
     session->SendAckedPosition(horizontal ? devlink::CMD_PIP_X : devlink::CMD_PIP_Y, position);
 }
 
-bool class_switcher_pip::PreTranslateMessage(MSG* pMsg) {
+bool class_switcher_pip::PreTranslateMessage(WindowMessage* pMsg) {
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
         Trace(" mian  esc  \n");
         return true;

@@ -17,7 +17,7 @@ class class_switcher_pip : public CSettingsPage {
 
     // Sends a position when the mouse is released over a slider; swallows
     // Enter and Esc.
-    bool PreTranslateMessage(MSG* pMsg) override;
+    bool PreTranslateMessage(WindowMessage* pMsg) override;
 
   protected:
     bool OnInitDialog() override;

@@ -84,7 +84,7 @@ class VA_ZERIDIVE_6284 : public CDialog, private MirrorTarget {
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     std::span<const MessageMapEntry> GetMessageMap() const override;
-    bool PreTranslateMessage(MSG* pMsg) override;
+    bool PreTranslateMessage(WindowMessage* pMsg) override;
     void OnTimer(int id) override;
     bool OnEraseBkgnd(QPainter& dc) override;
     std::optional<CtlColors> OnCtlColor(CtlColorKind kind) override;

@@ -182,7 +182,7 @@ bool VA_ZERIDIVE_6284::OnInitDialog() {
     return false;
 }
 
-bool VA_ZERIDIVE_6284::PreTranslateMessage(MSG* pMsg) {
+bool VA_ZERIDIVE_6284::PreTranslateMessage(WindowMessage* pMsg) {
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
         devlink::Trace(" mian  esc  \n");
         return true;

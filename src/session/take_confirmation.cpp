@@ -246,7 +246,6 @@ void TakeConfirmation::Resend(const devlink::OperatorRequest& request) {
 void TakeConfirmation::ReportUnconfirmed(const Take& take) {
     const Unconfirmed unconfirmed{take.request, TakeName(take.request) + " not confirmed"};
     devlink::Trace("confirm: %s \n", unconfirmed.text.c_str());
-    ++reported_;
     if (report_) report_(unconfirmed);
 }
 

@@ -17,7 +17,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "switcher_session.h"
@@ -54,8 +53,6 @@ class TakeConfirmation final : private SessionObserver {
     bool enabled() const { return enabled_; }
     // Nothing waits to be confirmed.
     bool idle() const { return takes_.empty(); }
-    // Takes reported since the last call.
-    std::size_t TakeReported() { return std::exchange(reported_, 0); }
 
   private:
     struct Field {
@@ -97,7 +94,6 @@ class TakeConfirmation final : private SessionObserver {
     std::vector<Take> takes_;  // oldest first
     // Requests this sends itself, so their announcement is no new take.
     std::vector<devlink::OperatorRequest> resending_;
-    std::size_t reported_ = 0;
     // A take ran out of time without a read showing it: the record may not
     // be the switcher's until the next read.
     bool record_unknown_ = true;

@@ -5,11 +5,12 @@
 #include <QPainter>
 
 #include "dialog.h"
+#include "program_look.h"
 
 namespace vaz::skin {
 
 QFont DefaultDeviceFont() {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(QString::fromLatin1(vaz::ui::kProgramFontFamily));
     font.setPixelSize(16);
     font.setBold(true);
     return font;

@@ -28,7 +28,7 @@ class RecordingDialog : public CDialog {
         : CDialog(templateId), m_name(std::move(name)), m_log(log) {}
     bool consumeKeys = false;
 
-    bool PreTranslateMessage(MSG* pMsg) override {
+    bool PreTranslateMessage(WindowMessage* pMsg) override {
         if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_LBUTTONUP) return false;
         m_log.push_back({m_name, pMsg->hwnd, pMsg->message, pMsg->wParam});
         return pMsg->message == WM_KEYDOWN && consumeKeys;

@@ -197,7 +197,7 @@ void CDialog::KillTimer(int id) {
     m_timers.Kill(id);
 }
 
-bool CDialog::PreTranslateMessage(MSG* /*pMsg*/) {
+bool CDialog::PreTranslateMessage(WindowMessage* /*pMsg*/) {
     return false;
 }
 

@@ -60,7 +60,7 @@ class CDialog : public QWidget {
 
     // Sees every input event for the dialog and its controls before they do;
     // true consumes it. Nested dialogs are asked first.
-    virtual bool PreTranslateMessage(MSG* pMsg);
+    virtual bool PreTranslateMessage(WindowMessage* pMsg);
 
     // The dialog's own drawing (background and paint) under rect, without
     // its controls: what a transparent control shows behind itself. Drawn

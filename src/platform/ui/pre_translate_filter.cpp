@@ -56,7 +56,7 @@ bool PreTranslateFilter::eventFilter(QObject* watched, QEvent* event) {
         if (child && !IsDialog(child)) Watch(child);
         return false;
     }
-    MSG msg;
+    WindowMessage msg;
     if (!TranslateInputEvent(target, event, msg) || IsRepeatedDelivery(target, event)) return false;
     for (QWidget* w = target; w; w = w->parentWidget()) {
         if (auto* dialog = dynamic_cast<CDialog*>(w); dialog && dialog->PreTranslateMessage(&msg)) {

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "program_look.h"
+
 CWinApp::CWinApp(QString appName) : m_appName(std::move(appName)) {}
 
 CWinApp::~CWinApp() = default;
@@ -10,6 +12,7 @@ int CWinApp::Run(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(m_appName);
     QApplication::setOrganizationName(m_appName);  // where QSettings keeps its file
+    vaz::ui::UseProgramLook();
     if (!InitInstance()) return m_exitCode;
     return QApplication::exec();
 }

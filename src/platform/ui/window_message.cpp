@@ -47,8 +47,8 @@ unsigned MouseMessage(QEvent::Type type, Qt::MouseButton button) {
 
 }  // namespace
 
-bool TranslateInputEvent(QWidget* target, const QEvent* event, MSG& out) {
-    out = MSG{};
+bool TranslateInputEvent(QWidget* target, const QEvent* event, WindowMessage& out) {
+    out = WindowMessage{};
     out.hwnd = target;
     switch (event->type()) {
         case QEvent::KeyPress:

@@ -21,7 +21,8 @@ inline constexpr int VK_RETURN = 0x0D;
 inline constexpr int VK_ESCAPE = 0x1B;
 inline constexpr int VK_SPACE = 0x20;
 
-struct MSG {
+// Not named MSG: Qt declares that name for the Windows message on Windows.
+struct WindowMessage {
     QWidget* hwnd = nullptr;  // the control or window the event is for
     unsigned message = 0;
     int wParam = 0;        // virtual key of key messages
@@ -33,6 +34,6 @@ struct MSG {
 namespace vaz::ui {
 
 // False when the event is no input message (paint, timer, ...).
-bool TranslateInputEvent(QWidget* target, const QEvent* event, MSG& out);
+bool TranslateInputEvent(QWidget* target, const QEvent* event, WindowMessage& out);
 
 }  // namespace vaz::ui

@@ -1,0 +1,7 @@
+#include "parent_console.h"
+
+namespace platform {
+
+void UseParentConsole() {}  // standard output is already wherever it was sent
+
+}  // namespace platform
