@@ -8,12 +8,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "link/command_catalogue.h"
 #include "link/trace.h"
+#include "mixed_takes.h"
 #include "net/forwarding_system.h"
 #include "net/real_system.h"
 #include "session/take_confirmation.h"
@@ -61,11 +61,7 @@ void Run(session::SwitcherSession& session, CountingSystem& counting, bool confi
         std::printf("the switcher never answered\n");
         return;
     }
-    std::uint8_t program = truth->pgmCh;
-    std::uint8_t preview = truth->pvwCh;
-    std::mt19937 random(2026);
-    std::uniform_int_distribution<int> kind(0, 2);
-    std::uniform_int_distribution<int> source(1, 4);
+    session::MixedTakes mixed(truth->pgmCh, truth->pvwCh);
     int ended = 0;
     int told = 0;
     std::size_t datagrams = 0;
@@ -74,18 +70,7 @@ void Run(session::SwitcherSession& session, CountingSystem& counting, bool confi
         const std::size_t reported_before = reported;
         const std::size_t sent_before = counting.sent;
         const auto start = std::chrono::steady_clock::now();
-        const int what = kind(random);
-        const auto input = static_cast<std::uint8_t>(source(random));
-        if (what == 0) {
-            session.Send({devlink::CMD_PGM, input});
-            program = input;
-        } else if (what == 1) {
-            session.Send({devlink::CMD_PVW, input});
-            preview = input;
-        } else {
-            session.Send({devlink::CMD_CUT, std::nullopt});
-            std::swap(program, preview);
-        }
+        mixed.SendNext(session);
         for (int turn = 0; turn < 200 && session.RunNext(); ++turn) {
         }
         const auto end = std::chrono::steady_clock::now();
@@ -95,11 +80,9 @@ void Run(session::SwitcherSession& session, CountingSystem& counting, bool confi
         }
         truth = Truth(session);
         if (!truth) break;
-        const bool on_switcher = truth->pgmCh == program && truth->pvwCh == preview;
-        ended += on_switcher;
+        ended += mixed.Holds(truth->pgmCh, truth->pvwCh);
         told += reported != reported_before;
-        program = truth->pgmCh;
-        preview = truth->pvwCh;
+        mixed.StartFrom(truth->pgmCh, truth->pvwCh);
     }
     std::printf(
         "confirmation %-3s  %d takes: %d ended on the switcher (%.1f %%), %d told, "

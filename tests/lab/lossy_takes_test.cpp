@@ -1,10 +1,9 @@
 // Takes over real UDP to a simulator that loses a fifth of the datagrams each
 // way: with every take confirmed, 200 mixed PGM, PVW and CUT takes all end on
 // the switcher, and none is told as lost.
-#include <random>
 
 #include "lab_fixture.h"
-#include "link/command_catalogue.h"
+#include "mixed_takes.h"
 #include "session/take_confirmation.h"
 #include "session_test_access.h"
 
@@ -30,33 +29,17 @@ TEST_F(LabLossyTakes, TwoHundredMixedTakesAllEndOnTheSwitcher) {
     // What the switcher holds, read until a reply comes through the loss.
     for (int i = 0; i < 20 && session.Read() != devlink::StateRead::kTaken; ++i) {
     }
-    std::uint8_t program = session.record().pgmCh;
-    std::uint8_t preview = session.record().pvwCh;
-
-    std::mt19937 random(2026);
-    std::uniform_int_distribution<int> kind(0, 2);
-    std::uniform_int_distribution<int> source(1, 4);
+    session::MixedTakes mixed(session.record().pgmCh, session.record().pvwCh);
     int ended_on_switcher = 0;
     constexpr int kTakes = 200;
     for (int take = 0; take < kTakes; ++take) {
-        const int what = kind(random);
-        const auto input = static_cast<std::uint8_t>(source(random));
-        if (what == 0) {
-            session.Send({devlink::CMD_PGM, input});
-            program = input;
-        } else if (what == 1) {
-            session.Send({devlink::CMD_PVW, input});
-            preview = input;
-        } else {
-            session.Send({devlink::CMD_CUT, std::nullopt});
-            std::swap(program, preview);
-        }
+        mixed.SendNext(session);
         if (take % 2 == 0) trace_.Clear();
         for (int turn = 0; turn < 100 && session.RunNext(); ++turn) {
         }
         ASSERT_TRUE(confirmation.idle()) << "take " << take;
         const devlink::SwitcherAllData on_air = SimState(0);
-        if (on_air.pgmCh == program && on_air.pvwCh == preview) {
+        if (mixed.Holds(on_air.pgmCh, on_air.pvwCh)) {
             ++ended_on_switcher;
         } else {
             std::string traced;
@@ -68,10 +51,9 @@ TEST_F(LabLossyTakes, TwoHundredMixedTakesAllEndOnTheSwitcher) {
                 }
             }
             ADD_FAILURE() << traced << "take " << take << ": switcher has " << int(on_air.pgmCh)
-                          << "/" << int(on_air.pvwCh) << ", the operator asked for " << int(program)
-                          << "/" << int(preview);
-            program = on_air.pgmCh;
-            preview = on_air.pvwCh;
+                          << "/" << int(on_air.pvwCh) << ", the operator asked for "
+                          << int(mixed.program()) << "/" << int(mixed.preview());
+            mixed.StartFrom(on_air.pgmCh, on_air.pvwCh);
         }
     }
     EXPECT_EQ(ended_on_switcher, kTakes);
