@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -144,6 +146,53 @@ TEST_F(RunBridgeTest, TheSwitchersOwnChangesAndItsSilenceComeBack) {
     EXPECT_EQ(tally[4].text, 2) << "input 4 on preview: green";
     EXPECT_EQ(tally[2].text, 0);
     EXPECT_EQ(log_.back(), "stopped");
+}
+
+TEST_F(RunBridgeTest, ASilentSwitchersTallyKeepsTheLastConfirmedTake) {
+    // The switcher takes the command but answers no read until 3 s.
+    const std::vector<Step> steps = {
+        {500, [this] { switcher_.answers_state = false; }},
+        {3000, [this] { switcher_.answers_state = true; }},
+    };
+    OscAt(1000, Int("/vaz/pgm", 3));
+    std::map<std::uint16_t, testing_support::ReadDisplay> while_silent;
+    std::vector<Step> with_look = steps;
+    with_look.insert(with_look.begin() + 1, {2900, [&] { while_silent = TallyShown(); }});
+    ASSERT_TRUE(Run(with_look, 5000));
+    EXPECT_EQ(switcher_.state().pgmCh, 3);
+
+    ASSERT_EQ(while_silent.size(), 5u);
+    EXPECT_EQ(while_silent[1].text, 1) << "input 1 stays red while nothing confirms 3";
+    EXPECT_EQ(while_silent[3].text, 0) << "an unconfirmed take is never tallied";
+    auto tally = TallyShown();
+    EXPECT_EQ(tally[3].text, 1) << "red once a read confirms it";
+    EXPECT_EQ(tally[1].text, 0);
+}
+
+TEST_F(RunBridgeTest, ABurstBeyondTheQueueIsCountedInOneLogLine) {
+    constexpr int kCuts = 41;
+    for (int i = 0; i < kCuts - 1; ++i) OscAt(1000, {"/vaz/cut", {}});
+    OscAt(1100, {"/vaz/cut", {}});
+    ASSERT_TRUE(Run({}, 3000));
+
+    std::vector<std::string> drop_lines;
+    std::copy_if(
+        log_.begin(), log_.end(), std::back_inserter(drop_lines),
+        [](const std::string& line) { return line.find("dropped (") != std::string::npos; });
+    ASSERT_EQ(drop_lines.size(), 1u) << "one line a second, however many were dropped";
+    const int dropped = std::stoi(drop_lines[0]);
+    EXPECT_GT(dropped, 0);
+    EXPECT_EQ(drop_lines[0], std::to_string(dropped) +
+                                 " commands dropped (32 waiting already), 0 dropped after "
+                                 "waiting over 1000 ms");
+    const devlink::Frame cut = devlink::BuildRequest(harness_.session.switcher(), devlink::CMD_CUT);
+    const auto cuts_sent = std::count_if(
+        harness_.system.sent().begin(), harness_.system.sent().end(), [&](const auto& sent) {
+            return sent.to == kDeviceA &&
+                   std::equal(sent.bytes.begin(), sent.bytes.end(), cut.bytes.begin(),
+                              cut.bytes.begin() + cut.size);
+        });
+    EXPECT_EQ(cuts_sent + dropped, kCuts) << "each CUT either sent or counted as dropped";
 }
 
 TEST_F(RunBridgeTest, DoesNotStartWithoutItsOscPort) {
