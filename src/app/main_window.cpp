@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSettings>
-#include <QShortcut>
 
 #include "background_painter.h"
 #include "command_line.h"
@@ -14,6 +13,7 @@
 #include "pixmap_cache_bound.h"
 #include "resources.h"
 #include "show_control_settings.h"
+#include "system_menu_key.h"
 #include "vaz_version.h"
 
 namespace {
@@ -116,9 +116,7 @@ bool CVA_ZERIDIVEDlg::OnInitDialog() {
     // No title bar here: the window menu's about entry is offered on the
     // background's context menu and on Alt+Space.
     if (!LoadResourceString(IDS_ABOUTBOX).isEmpty()) {
-        auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
-        QObject::connect(shortcut, &QShortcut::activated,
-                         [this] { ShowSystemMenu(mapToGlobal(QPoint(0, 0))); });
+        vaz::ui::BindSystemMenuKey(*this, [this] { ShowSystemMenu(mapToGlobal(QPoint(0, 0))); });
     }
     setWindowIcon(m_hIcon);
     MoveWindow(0, 0, 1280, 720);

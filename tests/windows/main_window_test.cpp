@@ -1,5 +1,5 @@
 // The main window: where everything sits, its start values, its keys, the
-// about box and dragging by the background.
+// window menu and its about box, and dragging by the background.
 #include <QApplication>
 #include <QMenu>
 #include <QTimer>
@@ -114,6 +114,28 @@ TEST_F(HubFixture, AboutBoxOpensFromTheWindowMenu) {
     QApplication::sendEvent(hub.get(), &event);
     EXPECT_TRUE(about_shown);
     EXPECT_TRUE(hub->HasWindow());
+}
+
+TEST_F(HubFixture, AltSpaceOpensTheWindowMenuAtTheTopLeft) {
+    hub->show();
+    hub->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(hub.get()));
+    QStringList entries;
+    QPoint at;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        at = menu->pos();
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) entries << action->text();
+        }
+        menu->close();
+    });
+    QTest::keyClick(hub.get(), Qt::Key_Space, Qt::AltModifier);
+    EXPECT_EQ(entries.size(), 5) << entries.join(", ").toStdString();
+    EXPECT_TRUE(entries.contains(LoadResourceString(IDS_ABOUTBOX)));
+    // (where the style puts a menu opened at the corner: a few pixels in)
+    EXPECT_LE((at - hub->mapToGlobal(QPoint(0, 0))).manhattanLength(), 4);
 }
 
 TEST_F(HubFixture, DraggingTheBackgroundMovesTheWindowButNotFromThePanel) {
