@@ -39,7 +39,9 @@ constexpr ControlTemplate kPipControls[] = {
 };
 
 constexpr ControlTemplate kInitControls[] = {
-    {IDC_STATIC, StaticText, "Please select the funtion page", FromDialogUnits8(53, 96, 112, 13)},
+    // Widened from 112 units: Windows' renderer draws our face a little wider
+    // than Linux's, and the last letter was cut off.
+    {IDC_STATIC, StaticText, "Please select the funtion page", FromDialogUnits8(53, 96, 124, 13)},
     {IDC_GROUP_INIT, GroupBox, "", kPageGroupBox},
 };
 
