@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "parent_console.h"
 
@@ -14,23 +15,37 @@ bool Leads(DWORD which) {
            ::GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
-void Reopen(FILE* stream, DWORD which, const char* mode) {
-    if (Leads(which)) return;  // sent to a file or pipe by whoever started us
+void ReopenOnConsole(FILE* stream) {
     FILE* reopened = nullptr;
-    if (::freopen_s(&reopened, "CONOUT$", mode, stream) == 0) {
+    if (::freopen_s(&reopened, "CONOUT$", "w", stream) == 0) {
         std::setvbuf(stream, nullptr, _IONBF, 0);
     }
+}
+
+UINT g_console_code_page = 0;
+
+// The console is the parent's: its code page goes back as it was.
+void RestoreCodePage() {
+    ::SetConsoleOutputCP(g_console_code_page);
 }
 
 }  // namespace
 
 void UseParentConsole() {
-    if (Leads(STD_OUTPUT_HANDLE) && Leads(STD_ERROR_HANDLE)) return;
+    // What whoever started us sent to a file or pipe stays there.
+    const bool output_free = !Leads(STD_OUTPUT_HANDLE);
+    const bool errors_free = !Leads(STD_ERROR_HANDLE);
+    if (!output_free && !errors_free) return;
     // Started from the Start menu or Explorer there is no parent console,
     // and none is made.
     if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return;
-    Reopen(stdout, STD_OUTPUT_HANDLE, "w");
-    Reopen(stderr, STD_ERROR_HANDLE, "w");
+    if (output_free) ReopenOnConsole(stdout);
+    if (errors_free) ReopenOnConsole(stderr);
+    // The trace lines are UTF-8 (a few carry a full-width comma).
+    g_console_code_page = ::GetConsoleOutputCP();
+    if (g_console_code_page != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) {
+        std::atexit(RestoreCodePage);
+    }
 }
 
 }  // namespace platform
