@@ -17,9 +17,8 @@
 #include <functional>
 #include <vector>
 
-#include "link/trace.h"
+#include "bench_hub.h"
 #include "main_window.h"
-#include "message_box.h"
 #include "stamping_system.h"
 
 namespace {
@@ -159,12 +158,9 @@ void ReportLatency(const char* what, std::vector<double> samples) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    devlink::SetTraceSink([](std::string_view) {});
-    SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
-    StampingSystem system;
-    CVA_ZERIDIVEDlg hub(system);
-    hub.Create(nullptr);
-    hub.show();
+    BenchHub bench;
+    CVA_ZERIDIVEDlg& hub = bench.hub;
+    StampingSystem& system = bench.system;
     Click(hub.GetDlgItem(IDC_BTN_SCAN));
     if (hub.m_p_mian_show_dlg == nullptr || !FrontPanel("silent off")) {
         std::fprintf(stderr,

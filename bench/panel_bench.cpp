@@ -14,9 +14,8 @@
 #include <numeric>
 #include <vector>
 
-#include "link/trace.h"
+#include "bench_hub.h"
 #include "main_window.h"
-#include "message_box.h"
 #include "panel.h"
 #include "stamping_system.h"
 
@@ -65,18 +64,10 @@ void Report(const char* what, const Summary& s, double target) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    devlink::SetTraceSink([](std::string_view) {});
-    SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
-    StampingSystem system;
-    CVA_ZERIDIVEDlg hub(system);
-    hub.Create(nullptr);
-    hub.show();
-    QTest::mouseClick(hub.GetDlgItemAs<QPushButton>(IDC_BTN_SCAN), Qt::LeftButton);
-    VA_ZERIDIVE_6284* panel = hub.m_p_mian_show_dlg;
-    if (panel == nullptr) {
-        std::fprintf(stderr, "no switcher answered: run in the lab (scripts/bench-panel)\n");
-        return 1;
-    }
+    BenchHub bench;
+    StampingSystem& system = bench.system;
+    VA_ZERIDIVE_6284* panel = bench.OpenFirstPanel("scripts/bench-panel");
+    if (panel == nullptr) return 1;
     constexpr int kRuns = 50;
     std::vector<double> autos, progresses, flashes, latencies;
     for (int i = 0; i < kRuns; ++i) {

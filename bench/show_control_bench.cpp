@@ -22,10 +22,9 @@
 #include <thread>
 #include <vector>
 
+#include "bench_hub.h"
 #include "link/command_catalogue.h"
-#include "link/trace.h"
 #include "main_window.h"
-#include "message_box.h"
 #include "osc_message.h"
 #include "stamping_system.h"
 
@@ -270,18 +269,11 @@ void Flood(VA_ZERIDIVE_6284* panel, StampingSystem& system) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    devlink::SetTraceSink([](std::string_view) {});
-    SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
-    StampingSystem system;
-    CVA_ZERIDIVEDlg hub(system);
-    hub.Create(nullptr);
-    hub.show();
-    QTest::mouseClick(hub.GetDlgItemAs<QPushButton>(IDC_BTN_SCAN), Qt::LeftButton);
-    VA_ZERIDIVE_6284* panel = hub.m_p_mian_show_dlg;
-    if (panel == nullptr) {
-        std::fprintf(stderr, "no switcher answered: run in the lab (scripts/bench-show-control)\n");
-        return 1;
-    }
+    BenchHub bench;
+    CVA_ZERIDIVEDlg& hub = bench.hub;
+    StampingSystem& system = bench.system;
+    VA_ZERIDIVE_6284* panel = bench.OpenFirstPanel("scripts/bench-show-control");
+    if (panel == nullptr) return 1;
     const LoopbackSocket feedback(kFeedbackPort), tsl(kTslPort), sender;
     bridge::BridgeOptions options;
     options.osc_port = kOscPort;
