@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QObject>
 #include <QWidget>
 
@@ -25,7 +26,8 @@ class SystemMenuKeyFilter : public QAbstractNativeEventFilter {
         if (msg->message != WM_SYSKEYDOWN || msg->wParam != VK_SPACE) return false;
         const HWND top = ::GetAncestor(msg->hwnd, GA_ROOT);
         if (top == nullptr || top != reinterpret_cast<HWND>(window_.winId())) return false;
-        open_();
+        // The menu runs its own loop: opened once this message is done with.
+        QMetaObject::invokeMethod(&window_, open_, Qt::QueuedConnection);
         return true;
     }
 
