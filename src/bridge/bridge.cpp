@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "link/command_catalogue.h"
-#include "osc_commands.h"
 #include "osc_feedback.h"
+#include "session/exchange_queue.h"
 #include "session/expected_state.h"
 #include "shown_text.h"
 #include "source_tally.h"
@@ -16,6 +16,8 @@ namespace bridge {
 namespace {
 
 constexpr std::uint32_t kOwedEveryValueCheckMs = 100;
+// Targets named in one line of the opening lines.
+constexpr std::size_t kTargetsPerLine = 8;
 
 std::string ShownRequest(const devlink::OperatorRequest& request) {
     const devlink::CommandInfo* command = devlink::FindCommand(request.code);
@@ -38,10 +40,30 @@ std::string ShownTallies(const std::vector<TslDisplay>& tallies) {
     return "program " + program + ", preview " + preview;
 }
 
+// "feedback to A B C", kTargetsPerLine targets a line, or "feedback to none".
+std::vector<std::string> TargetLines(const std::string& lead,
+                                     const std::vector<net::Endpoint>& targets,
+                                     const std::string& none) {
+    if (targets.empty()) return {lead + " " + none};
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (i % kTargetsPerLine == 0) lines.push_back(lead);
+        lines.back() += " " + FormatEndpoint(targets[i]);
+    }
+    return lines;
+}
+
+std::string Wanted(const WantedToggles::Decision& decision) {
+    return std::string(decision.toggle->name) + (decision.on ? " on" : " off") + " wanted: ";
+}
+
 }  // namespace
 
 Bridge::Bridge(net::System& system, BridgeHost& host, BridgeOptions options, BridgeLog log)
-    : system_(system), host_(host), options_(std::move(options)), log_(std::move(log)) {}
+    : system_(system),
+      host_(host),
+      options_(std::move(options)),
+      log_(BoundedLog(std::move(log))) {}
 
 Bridge::~Bridge() {
     if (socket_ != net::kNoSocket) system_.Close(socket_);
@@ -65,16 +87,19 @@ bool Bridge::Open() {
         socket_ = net::kNoSocket;
         return false;
     }
-    std::string targets;
-    for (const net::Endpoint& target : options_.feedback) targets += " " + FormatEndpoint(target);
-    std::string tally;
-    for (const net::Endpoint& target : options_.tsl) tally += " " + FormatEndpoint(target);
-    log_("OSC on UDP port " + std::to_string(options_.osc_port) + "; feedback to" +
-         (targets.empty() ? " subscribers only" : targets) + "; TSL tally to" +
-         (tally.empty() ? " nobody" : tally) + "; state read " +
+    LogOpened();
+    return true;
+}
+
+void Bridge::LogOpened() {
+    log_("OSC on UDP port " + std::to_string(options_.osc_port) + "; state read " +
          (options_.follow_ms == 0 ? std::string("at start and on /vaz/sync")
                                   : "every " + std::to_string(options_.follow_ms) + " ms"));
-    return true;
+    for (const std::string& line :
+         TargetLines("feedback to", options_.feedback, "subscribers only")) {
+        log_(line);
+    }
+    for (const std::string& line : TargetLines("TSL tally to", options_.tsl, "nobody")) log_(line);
 }
 
 void Bridge::OnOscReadable() {
@@ -118,6 +143,12 @@ void Bridge::HandleDatagram(net::Endpoint from, std::span<const std::uint8_t> da
         case OscAction::Kind::kSubscribe:
             Subscribe(from);
             return;
+        case OscAction::Kind::kConfirm:
+            Confirm(from, action.token);
+            return;
+        case OscAction::Kind::kSetState:
+            WantState(sender, message, action);
+            return;
         case OscAction::Kind::kRequest:
             LogReceived(sender + ShownOscMessage(message) + ": sending " +
                         ShownRequest(action.request));
@@ -126,34 +157,119 @@ void Bridge::HandleDatagram(net::Endpoint from, std::span<const std::uint8_t> da
     }
 }
 
+void Bridge::WantState(const std::string& sender, const OscMessage& message,
+                       const OscAction& action) {
+    LogReceived(sender + ShownOscMessage(message) + ": " + std::string(action.toggle->name) +
+                (action.wanted_on ? " on" : " off") + " wanted, reading the state first");
+    wanted_.Want(*action.toggle, action.wanted_on, system_.TickMs(), host_.ExchangeRunning());
+    RequestRead();
+}
+
+void Bridge::CarryOut(const WantedToggles::Decision& decision) {
+    switch (decision.verdict) {
+        case WantedToggles::Verdict::kPress: {
+            const devlink::OperatorRequest key = KeyRequest(*decision.toggle);
+            LogReceived(Wanted(decision) + "sending " + ShownRequest(key));
+            host_.SendRequest(key);
+            return;
+        }
+        case WantedToggles::Verdict::kThere:
+            LogReceived(Wanted(decision) + "the switcher is there already, nothing sent");
+            return;
+        case WantedToggles::Verdict::kStale:
+            LogReceived(Wanted(decision) + "dropped, no state read within " +
+                        std::to_string(session::kStaleAfterMs) + " ms");
+            return;
+        case WantedToggles::Verdict::kUnknown:
+            LogReceived(Wanted(decision) + "dropped, the switcher's state could not be read");
+            return;
+    }
+}
+
 void Bridge::Subscribe(net::Endpoint from) {
     const std::string sender = "osc " + FormatEndpoint(from) + ": ";
-    if (const auto why = RefusedTarget(from, options_.osc_port, host_addresses_)) {
+    if (const auto why = RefusedSubscriber(from, options_.osc_port, host_addresses_)) {
         LogReceived(sender + "ignored /vaz/subscribe: no feedback to " + *why);
         return;
     }
     const bool is_target = std::find(options_.feedback.begin(), options_.feedback.end(), from) !=
                            options_.feedback.end();
-    switch (subscribers_.Subscribe(from, is_target)) {
+    if (is_target) {
+        LogReceived(sender + "/vaz/subscribe: a feedback target, every value again");
+        subscribers_.Subscribe(from, true, system_.TickMs());
+    } else if (subscribers_.Contains(from)) {
+        LogSubscribed(from, subscribers_.Subscribe(from, false, system_.TickMs()));
+    } else if (const auto refused = subscribers_.Refusal(from)) {
+        LogSubscribed(from, *refused);
+        return;
+    } else {
+        // A newcomer: nothing but the token until it shows that it is there.
+        AskToConfirm(from);
+        return;
+    }
+    SendEveryValueDue();
+}
+
+void Bridge::AskToConfirm(net::Endpoint from) {
+    const std::string sender = "osc " + FormatEndpoint(from) + ": /vaz/subscribe";
+    const SubscribeConfirmations::Ask ask = confirmations_.AskToConfirm(from, system_.TickMs());
+    switch (ask.outcome) {
+        case SubscribeConfirmations::Asked::kSend:
+            LogReceived(sender + ": asked to confirm within " +
+                        std::to_string(kConfirmWithinMs / 1000) + " s");
+            Send(EncodeOscMessage({std::string(kConfirmAddress), {ask.token}}), from);
+            return;
+        case SubscribeConfirmations::Asked::kWaiting:
+            LogReceived(sender + ": its confirmation is awaited already, nothing sent");
+            return;
+        case SubscribeConfirmations::Asked::kFull:
+            LogReceived(sender + " refused: " + std::to_string(kMaxWaitingConfirmations) +
+                        " confirmations awaited already");
+            return;
+        case SubscribeConfirmations::Asked::kAddressFull:
+            LogReceived(sender + " refused: " + std::to_string(kMaxWaitingConfirmationsPerAddress) +
+                        " confirmations from this address awaited already");
+            return;
+        case SubscribeConfirmations::Asked::kNoToken:
+            LogReceived(sender + " refused: the system's random source failed");
+            return;
+    }
+}
+
+void Bridge::Confirm(net::Endpoint from, std::string_view token) {
+    if (!confirmations_.Confirm(from, token, system_.TickMs())) {
+        LogReceived("osc " + FormatEndpoint(from) +
+                    ": ignored /vaz/confirm: no token of this sender's awaited");
+        return;
+    }
+    LogSubscribed(from, subscribers_.Subscribe(from, false, system_.TickMs()));
+    SendEveryValueDue();
+}
+
+void Bridge::LogSubscribed(net::Endpoint from, SubscriberList::Outcome outcome) {
+    const std::string sender = "osc " + FormatEndpoint(from) + ": ";
+    switch (outcome) {
         case SubscriberList::Outcome::kAdded:
-            LogReceived(sender + "/vaz/subscribe: subscriber " +
+            LogReceived(sender + "confirmed: subscriber " +
                         std::to_string(subscribers_.endpoints().size()) + " of " +
-                        std::to_string(kMaxSubscribers));
-            break;
+                        std::to_string(kMaxSubscribers) + " for " +
+                        std::to_string(kSubscriptionLapsesAfterMs / 1000) + " s");
+            return;
         case SubscriberList::Outcome::kAlready:
-            LogReceived(sender + "/vaz/subscribe: receives feedback already, every value again");
-            break;
+            LogReceived(sender + "/vaz/subscribe: renewed for " +
+                        std::to_string(kSubscriptionLapsesAfterMs / 1000) +
+                        " s, every value again");
+            return;
         case SubscriberList::Outcome::kFull:
-            LogReceived(sender + "/vaz/subscribe refused: the list holds " +
+            LogReceived(sender + "subscriber refused: the list holds " +
                         std::to_string(kMaxSubscribers));
             return;
         case SubscriberList::Outcome::kAddressFull:
             LogReceived(sender +
-                        "/vaz/subscribe refused: " + std::to_string(kMaxSubscribersPerAddress) +
+                        "subscriber refused: " + std::to_string(kMaxSubscribersPerAddress) +
                         " subscribers from this address already");
             return;
     }
-    SendEveryValueDue();
 }
 
 void Bridge::SendEveryValueDue() {
@@ -170,14 +286,21 @@ void Bridge::RequestRead() {
 
 void Bridge::OnStateRead(devlink::StateRead outcome, const devlink::SwitcherAllData& state) {
     read_pending_ = false;
-    if (outcome == devlink::StateRead::kAbandoned || outcome == devlink::StateRead::kNoLink) return;
-    const bool answered = outcome == devlink::StateRead::kTaken;
-    if (answered) state_ = state;
-    if (answered != online_ || !announced_) {
-        log_(answered ? "the switcher answers" : "the switcher does not answer (no state reply)");
+    if (outcome == devlink::StateRead::kTaken || outcome == devlink::StateRead::kNoAnswer) {
+        const bool answered = outcome == devlink::StateRead::kTaken;
+        if (answered) state_ = state;
+        if (answered != online_ || !announced_) {
+            log_(answered ? "the switcher answers"
+                          : "the switcher does not answer (no state reply)");
+        }
+        online_ = answered;
+        Publish();
     }
-    online_ = answered;
-    Publish();
+    for (const WantedToggles::Decision& decision :
+         wanted_.OnStateRead(outcome, state, system_.TickMs())) {
+        CarryOut(decision);
+    }
+    if (wanted_.waiting()) RequestRead();
 }
 
 void Bridge::OnCommandSent(const devlink::OperatorRequest& request, bool sent) {
@@ -250,7 +373,8 @@ bool Bridge::Send(std::span<const std::uint8_t> bytes, net::Endpoint to) {
 
 std::vector<net::Endpoint> Bridge::FeedbackTargets() const {
     std::vector<net::Endpoint> targets = options_.feedback;
-    targets.insert(targets.end(), subscribers_.endpoints().begin(), subscribers_.endpoints().end());
+    const std::vector<net::Endpoint> subscribers = subscribers_.endpoints();
+    targets.insert(targets.end(), subscribers.begin(), subscribers.end());
     return targets;
 }
 
@@ -266,6 +390,10 @@ void Bridge::Tick() {
     const bool follow = options_.follow_ms != 0 || !last_read_ms_;
     if (follow && Elapsed(last_read_ms_, options_.follow_ms)) RequestRead();
     if (!options_.tsl.empty() && Elapsed(last_tally_ms_, kTallyRepeatMs)) SendTallies();
+    for (const net::Endpoint& lapsed : subscribers_.TakeLapsed(system_.TickMs())) {
+        LogReceived("subscriber " + FormatEndpoint(lapsed) + " dropped: not renewed for " +
+                    std::to_string(kSubscriptionLapsesAfterMs / 1000) + " s");
+    }
     SendEveryValueDue();
     if (const std::size_t held = received_lines_.TakeHeldBack(system_.TickMs())) {
         log_(std::to_string(held) + " more lines about received datagrams not shown");

@@ -9,21 +9,24 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "bounded_log.h"
 #include "bridge_options.h"
 #include "link/device_link.h"
 #include "link/operator_commands.h"
 #include "link/switcher_state.h"
 #include "log_budget.h"
 #include "net/system.h"
+#include "osc_commands.h"
 #include "osc_message.h"
+#include "subscribe_confirmations.h"
 #include "subscriber_list.h"
 #include "tsl_umd.h"
+#include "wanted_toggles.h"
 
 namespace bridge {
 
@@ -35,10 +38,10 @@ class BridgeHost {
     virtual void SendRequest(const devlink::OperatorRequest& request) = 0;
     // Read the switcher's state, then report with Bridge::OnStateRead.
     virtual void ReadState() = 0;
+    // An exchange with the switcher is under way: the bridge may be called
+    // while one waits for its answer (the panel's event loop runs then).
+    virtual bool ExchangeRunning() const = 0;
 };
-
-// One line, without its newline, made safe for a terminal.
-using BridgeLog = std::function<void(std::string_view line)>;
 
 // An OSC datagram larger than this is dropped: every message the bridge
 // takes is far smaller.
@@ -83,11 +86,17 @@ class Bridge {
     // How long until Tick has something to do.
     std::uint32_t MsUntilDue();
 
-    std::span<const net::Endpoint> subscribers() const { return subscribers_.endpoints(); }
+    std::vector<net::Endpoint> subscribers() const { return subscribers_.endpoints(); }
 
   private:
     void HandleDatagram(net::Endpoint from, std::span<const std::uint8_t> datagram);
+    void WantState(const std::string& sender, const OscMessage& message, const OscAction& action);
+    void CarryOut(const WantedToggles::Decision& decision);
     void Subscribe(net::Endpoint from);
+    void AskToConfirm(net::Endpoint from);
+    void Confirm(net::Endpoint from, std::string_view token);
+    void LogSubscribed(net::Endpoint from, SubscriberList::Outcome outcome);
+    void LogOpened();
     void RequestRead();
     void Publish();
     void SendFeedback(const std::vector<OscMessage>& messages, std::span<const net::Endpoint> to);
@@ -112,6 +121,8 @@ class Bridge {
     std::vector<OscMessage> feedback_;  // the values last sent
     std::vector<TslDisplay> tallies_;   // the tallies last sent
     SubscriberList subscribers_;
+    SubscribeConfirmations confirmations_;
+    WantedToggles wanted_;
     bool read_pending_ = false;
     std::optional<std::uint32_t> last_read_ms_;
     std::optional<std::uint32_t> last_tally_ms_;

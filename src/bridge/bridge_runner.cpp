@@ -8,7 +8,8 @@
 namespace bridge {
 
 bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
-               const std::function<bool()>& stop_requested, const BridgeLog& log) {
+               const std::function<bool()>& stop_requested, const BridgeLog& unbounded_log) {
+    const BridgeLog log = BoundedLog(unbounded_log);
     SessionBridge bridge(session, options, log);
     if (!bridge.Open()) return false;
     // Without a window nobody sees a take go wrong: each is confirmed by a

@@ -11,8 +11,17 @@ namespace {
 
 using Kind = OscAction::Kind;
 
+OscAction Act(Kind kind, devlink::OperatorRequest request = {}) {
+    OscAction action;
+    action.kind = kind;
+    action.request = request;
+    return action;
+}
+
 OscAction Refused(std::string why) {
-    return {Kind::kRefused, {}, std::move(why)};
+    OscAction refused = Act(Kind::kRefused);
+    refused.why = std::move(why);
+    return refused;
 }
 
 // Integers as they are, reals rounded; nothing for text, true or false, or a
@@ -38,6 +47,9 @@ std::optional<std::uint32_t> Value(const devlink::OperatorArgument& argument,
 }
 
 std::string Expected(const devlink::OperatorCommand& command) {
+    if (FindStateToggle(command.word) != nullptr) {
+        return "no argument (the key) or 0 or 1 (the state wanted)";
+    }
     if (command.argument_count == 0) return "no argument (or one number, as a button)";
     std::string expected;
     for (std::uint8_t i = 0; i < command.argument_count; ++i) {
@@ -59,6 +71,14 @@ std::optional<Kind> Button(const OscMessage& message) {
     return *number == 0 ? Kind::kRelease : Kind::kRequest;
 }
 
+// The state a message asks for: 0 or 1 (reals rounded), F or T.
+std::optional<bool> WantedOn(const OscValue& value) {
+    if (const auto* on = std::get_if<bool>(&value)) return *on;
+    const auto number = Number(value);
+    if (!number || (*number != 0 && *number != 1)) return std::nullopt;
+    return *number == 1;
+}
+
 }  // namespace
 
 OscAction InterpretOscMessage(const OscMessage& message) {
@@ -68,16 +88,34 @@ OscAction InterpretOscMessage(const OscMessage& message) {
     if (word == "sync" || word == "subscribe") {
         const auto button = Button(message);
         if (!button) return Refused("expects no argument");
-        if (*button == Kind::kRelease) return {Kind::kRelease, {}, {}};
-        return {word == "sync" ? Kind::kSync : Kind::kSubscribe, {}, {}};
+        if (*button == Kind::kRelease) return Act(Kind::kRelease);
+        return Act(word == "sync" ? Kind::kSync : Kind::kSubscribe);
+    }
+    if (word == "confirm") {
+        const auto* token = message.arguments.size() == 1
+                                ? std::get_if<std::string>(&message.arguments[0])
+                                : nullptr;
+        if (token == nullptr) return Refused("expects the token the bridge sent (one string)");
+        OscAction confirm = Act(Kind::kConfirm);
+        confirm.token = *token;
+        return confirm;
     }
     const devlink::OperatorCommand* command = devlink::FindOperatorCommand(word);
     if (command == nullptr) return Refused("no such address");
+    if (const StateToggle* toggle = FindStateToggle(word);
+        toggle != nullptr && message.arguments.size() == 1) {
+        const auto on = WantedOn(message.arguments[0]);
+        if (!on) return Refused("expects " + Expected(*command));
+        OscAction set = Act(Kind::kSetState, KeyRequest(*toggle));
+        set.toggle = toggle;
+        set.wanted_on = *on;
+        return set;
+    }
     if (command->argument_count == 0) {
         const auto button = Button(message);
         if (!button) return Refused("expects " + Expected(*command));
-        if (*button == Kind::kRelease) return {Kind::kRelease, {}, {}};
-        return {Kind::kRequest, devlink::BuildOperatorRequest(*command, {}), {}};
+        if (*button == Kind::kRelease) return Act(Kind::kRelease);
+        return Act(Kind::kRequest, devlink::BuildOperatorRequest(*command, {}));
     }
     if (message.arguments.size() != command->argument_count) {
         return Refused("expects " + Expected(*command));
@@ -88,7 +126,7 @@ OscAction InterpretOscMessage(const OscMessage& message) {
         if (!value) return Refused("expects " + Expected(*command));
         values.push_back(*value);
     }
-    return {Kind::kRequest, devlink::BuildOperatorRequest(*command, values), {}};
+    return Act(Kind::kRequest, devlink::BuildOperatorRequest(*command, values));
 }
 
 namespace {

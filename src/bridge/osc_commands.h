@@ -1,6 +1,7 @@
 // What an OSC message asks of the bridge: an operator key from the shared
-// command table (/vaz/WORD), a state read now (/vaz/sync) or feedback to the
-// sender (/vaz/subscribe).
+// command table (/vaz/WORD), a state of FTB or STILL (/vaz/ftb 1), a state
+// read now (/vaz/sync), or feedback to the sender (/vaz/subscribe, then
+// /vaz/confirm with the token the bridge sent back).
 #pragma once
 
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "link/operator_commands.h"
 #include "osc_message.h"
+#include "state_toggles.h"
 
 namespace bridge {
 
@@ -17,20 +19,26 @@ inline constexpr std::string_view kOscPrefix = "/vaz/";
 struct OscAction {
     enum class Kind {
         kRequest,    // send request to the switcher
+        kSetState,   // toggle to wanted_on: its key, unless the switcher is there already
         kSync,       // read the state now
-        kSubscribe,  // send feedback to the sender from now on
+        kSubscribe,  // send feedback to the sender from now on, once it confirms
+        kConfirm,    // the sender returns the token its subscribe was answered with
         kRelease,    // a button's release (its one number is 0): nothing to do
         kRefused,    // a bad message: why says what is wrong
     };
     Kind kind = Kind::kRefused;
     devlink::OperatorRequest request;
     std::string why;
+    const StateToggle* toggle = nullptr;  // kSetState
+    bool wanted_on = false;               // kSetState
+    std::string token;                    // kConfirm
 };
 
 // Arguments are taken as the command table's words (strings) or numbers
 // (integers; reals rounded to the nearest integer). An address without
 // arguments also takes one number or T/F, as a button sends it: non-zero or
-// T presses, 0 or F is the release.
+// T presses, 0 or F is the release. FTB and STILL take their state instead:
+// 0 or 1, F or T.
 OscAction InterpretOscMessage(const OscMessage& message);
 
 // The message that asks for this request (the way back of

@@ -100,6 +100,19 @@ void AppendBigEndian32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
     }
 }
 
+std::string ShownArgument(const OscValue& value) {
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) return std::to_string(*integer);
+    if (const auto* real = std::get_if<double>(&value)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", *real);
+        return text;
+    }
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        return '"' + ShownText(*text, kShownStringBytes) + '"';
+    }
+    return std::get<bool>(value) ? "true" : "false";
+}
+
 }  // namespace
 
 std::variant<OscMessage, OscDecodeError> DecodeOscMessage(std::span<const std::uint8_t> datagram) {
@@ -153,20 +166,15 @@ std::vector<std::uint8_t> EncodeOscMessage(const OscMessage& message) {
 }
 
 std::string ShownOscMessage(const OscMessage& message) {
-    std::string shown = ShownText(message.address);
-    for (const OscValue& value : message.arguments) {
-        shown += ' ';
-        if (const auto* integer = std::get_if<std::int64_t>(&value)) {
-            shown += std::to_string(*integer);
-        } else if (const auto* real = std::get_if<double>(&value)) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%g", *real);
-            shown += text;
-        } else if (const auto* text = std::get_if<std::string>(&value)) {
-            shown += '"' + ShownText(*text) + '"';
-        } else {
-            shown += std::get<bool>(value) ? "true" : "false";
+    std::string shown = ShownText(message.address, kShownAddressBytes);
+    for (std::size_t i = 0; i < message.arguments.size(); ++i) {
+        const std::string argument = " " + ShownArgument(message.arguments[i]);
+        if (shown.size() + argument.size() > kShownMessageBytes) {
+            const std::size_t left = message.arguments.size() - i;
+            return shown + " \u2026 " + std::to_string(left) +
+                   (left == 1 ? " more argument" : " more arguments");
         }
+        shown += argument;
     }
     return shown;
 }

@@ -2,6 +2,7 @@
 // checked and taken apart, and the messages the bridge sends put together.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -34,7 +35,15 @@ std::variant<OscMessage, OscDecodeError> DecodeOscMessage(std::span<const std::u
 // in it), true and false as T and F.
 std::vector<std::uint8_t> EncodeOscMessage(const OscMessage& message);
 
-// "/vaz/pgm 3", "/vaz/transition \"mix\"" for the log, made terminal-safe.
+// A message as the log shows it, at most this long, plus the count of the
+// arguments left out.
+inline constexpr std::size_t kShownMessageBytes = 120;
+inline constexpr std::size_t kShownAddressBytes = 64;
+inline constexpr std::size_t kShownStringBytes = 32;
+
+// "/vaz/pgm 3", "/vaz/transition \"mix\"" for the log, made terminal-safe and
+// cut short: long text ends in "...", arguments past kShownMessageBytes are
+// counted ("/vaz/sync true true … 998 more arguments").
 std::string ShownOscMessage(const OscMessage& message);
 
 }  // namespace bridge

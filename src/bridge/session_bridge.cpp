@@ -12,7 +12,9 @@ constexpr std::uint32_t kDropLineMs = 1000;
 
 SessionBridge::SessionBridge(session::SwitcherSession& session, BridgeOptions options,
                              BridgeLog log)
-    : session_(session), log_(log), bridge_(session.system(), *this, std::move(options), log) {
+    : session_(session),
+      log_(BoundedLog(log)),
+      bridge_(session.system(), *this, std::move(options), log) {
     session_.AddObserver(*this);
 }
 

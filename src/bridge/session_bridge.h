@@ -31,6 +31,8 @@ class SessionBridge final : private BridgeHost, private session::SessionObserver
   private:
     void SendRequest(const devlink::OperatorRequest& request) override;
     void ReadState() override { session_.AskRead(); }
+    // Between exchanges the link's socket is closed.
+    bool ExchangeRunning() const override { return session_.link_open(); }
     void OnRequestSent(const devlink::OperatorRequest& request, bool sent) override {
         bridge_.OnCommandSent(request, sent);
     }

@@ -3,23 +3,52 @@
 #include <algorithm>
 
 namespace bridge {
+namespace {
 
-bool SubscriberList::Contains(net::Endpoint endpoint) const {
-    return std::find(endpoints_.begin(), endpoints_.end(), endpoint) != endpoints_.end();
+// Unsigned difference: right across the wrap of the tick.
+std::uint32_t Since(std::uint32_t then_ms, std::uint32_t now_ms) {
+    return static_cast<std::uint32_t>(now_ms - then_ms);
 }
 
-SubscriberList::Outcome SubscriberList::Subscribe(net::Endpoint from, bool is_target) {
+}  // namespace
+
+std::vector<SubscriberList::Subscriber>::iterator SubscriberList::Find(net::Endpoint endpoint) {
+    return std::find_if(
+        subscribers_.begin(), subscribers_.end(),
+        [endpoint](const Subscriber& subscriber) { return subscriber.endpoint == endpoint; });
+}
+
+bool SubscriberList::Contains(net::Endpoint endpoint) const {
+    return std::any_of(
+        subscribers_.begin(), subscribers_.end(),
+        [endpoint](const Subscriber& subscriber) { return subscriber.endpoint == endpoint; });
+}
+
+std::vector<net::Endpoint> SubscriberList::endpoints() const {
+    std::vector<net::Endpoint> endpoints;
+    for (const Subscriber& subscriber : subscribers_) endpoints.push_back(subscriber.endpoint);
+    return endpoints;
+}
+
+std::optional<SubscriberList::Outcome> SubscriberList::Refusal(net::Endpoint from) const {
+    if (subscribers_.size() == kMaxSubscribers) return Outcome::kFull;
+    const auto same_address =
+        std::count_if(subscribers_.begin(), subscribers_.end(),
+                      [from](const Subscriber& listed) { return listed.endpoint.ip == from.ip; });
+    if (static_cast<std::size_t>(same_address) == kMaxSubscribersPerAddress) {
+        return Outcome::kAddressFull;
+    }
+    return std::nullopt;
+}
+
+SubscriberList::Outcome SubscriberList::Subscribe(net::Endpoint from, bool is_target,
+                                                  std::uint32_t now_ms) {
     Outcome outcome = Outcome::kAlready;
-    if (!is_target && !Contains(from)) {
-        const auto same_address =
-            std::count_if(endpoints_.begin(), endpoints_.end(),
-                          [from](const net::Endpoint& listed) { return listed.ip == from.ip; });
-        if (endpoints_.size() == kMaxSubscribers) return Outcome::kFull;
-        if (static_cast<std::size_t>(same_address) == kMaxSubscribersPerAddress) {
-            return Outcome::kAddressFull;
-        }
-        endpoints_.push_back(from);
-        failing_.emplace_back();
+    if (const auto listed = Find(from); listed != subscribers_.end()) {
+        listed->renewed_ms = now_ms;
+    } else if (!is_target) {
+        if (const auto refused = Refusal(from)) return *refused;
+        subscribers_.push_back({from, now_ms, std::nullopt});
         outcome = Outcome::kAdded;
     }
     // Asked again while still owed: one send answers both.
@@ -27,9 +56,23 @@ SubscriberList::Outcome SubscriberList::Subscribe(net::Endpoint from, bool is_ta
     return outcome;
 }
 
+std::vector<net::Endpoint> SubscriberList::TakeLapsed(std::uint32_t now_ms) {
+    std::vector<net::Endpoint> lapsed;
+    for (auto it = subscribers_.begin(); it != subscribers_.end();) {
+        if (Since(it->renewed_ms, now_ms) < kSubscriptionLapsesAfterMs) {
+            ++it;
+            continue;
+        }
+        lapsed.push_back(it->endpoint);
+        std::erase(owed_, it->endpoint);
+        it = subscribers_.erase(it);
+    }
+    return lapsed;
+}
+
 std::vector<net::Endpoint> SubscriberList::TakeEveryValueDue(std::uint32_t now_ms) {
     std::erase_if(recent_, [now_ms](const EveryValueSent& sent) {
-        return static_cast<std::uint32_t>(now_ms - sent.at_ms) >= kEveryValueIntervalMs;
+        return Since(sent.at_ms, now_ms) >= kEveryValueIntervalMs;
     });
     std::vector<net::Endpoint> due;
     for (auto it = owed_.begin();
@@ -49,18 +92,17 @@ std::vector<net::Endpoint> SubscriberList::TakeEveryValueDue(std::uint32_t now_m
 }
 
 bool SubscriberList::OnSent(net::Endpoint to, bool sent, std::uint32_t now_ms) {
-    const auto it = std::find(endpoints_.begin(), endpoints_.end(), to);
-    if (it == endpoints_.end()) return false;
-    std::optional<std::uint32_t>& failing = failing_[it - endpoints_.begin()];
+    const auto subscriber = Find(to);
+    if (subscriber == subscribers_.end()) return false;
+    std::optional<std::uint32_t>& failing = subscriber->failing_since_ms;
     if (sent) {
         failing.reset();
         return false;
     }
     if (!failing) failing = now_ms;
-    if (static_cast<std::uint32_t>(now_ms - *failing) < kDropFailingAfterMs) return false;
-    failing_.erase(failing_.begin() + (it - endpoints_.begin()));
-    endpoints_.erase(it);
+    if (Since(*failing, now_ms) < kDropFailingAfterMs) return false;
     std::erase(owed_, to);
+    subscribers_.erase(subscriber);
     return true;
 }
 

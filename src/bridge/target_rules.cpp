@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "link/device_link.h"
+
 namespace bridge {
 namespace {
 
@@ -39,6 +41,12 @@ std::optional<std::string> RefusedTarget(net::Endpoint target, std::uint16_t osc
         return "this host's own OSC port: it would come back in as commands";
     }
     return std::nullopt;
+}
+
+std::optional<std::string> RefusedSubscriber(net::Endpoint from, std::uint16_t osc_port,
+                                             std::span<const net::InterfaceAddress> host) {
+    if (from.port == devlink::kSwitcherPort) return "the switchers' port 7000";
+    return RefusedTarget(from, osc_port, host);
 }
 
 bool IsOwnOscEndpoint(net::Endpoint from, std::uint16_t osc_port,

@@ -22,6 +22,12 @@ namespace bridge {
 std::optional<std::string> RefusedTarget(net::Endpoint target, std::uint16_t osc_port,
                                          std::span<const net::InterfaceAddress> host);
 
+// Why nothing may be sent to a subscriber at from: the target rules, and
+// UDP port 7000 on any host, the switchers' own and this host's link's,
+// where feedback would be taken for the switchers' traffic.
+std::optional<std::string> RefusedSubscriber(net::Endpoint from, std::uint16_t osc_port,
+                                             std::span<const net::InterfaceAddress> host);
+
 // True when from is this host's own OSC port: a datagram the bridge sent to
 // itself.
 bool IsOwnOscEndpoint(net::Endpoint from, std::uint16_t osc_port,

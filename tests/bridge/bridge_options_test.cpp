@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bounded_log.h"
 #include "log_budget.h"
 #include "shown_text.h"
 #include "target_rules.h"
@@ -124,6 +125,62 @@ TEST(ShownText, ControlBytesEscapedAndLongTextCut) {
     EXPECT_EQ(bridge::ShownText("\x1b]52;c;x\x07\\\xff"), "\\x1b]52;c;x\\x07\\\\\\xff");
     EXPECT_EQ(bridge::ShownText("Caf\xc3\xa9 \xc2\x9b"), "Caf\xc3\xa9 \\x9b");
     EXPECT_EQ(bridge::ShownText(std::string(100, 'a'), 10), std::string(10, 'a') + "...");
+}
+
+// An escape makes one byte four, so the escaped text is cut too: before a
+// whole escape or character, never inside one.
+TEST(ShownText, EscapedTextIsCutBeforeAWholeEscapeOrCharacter) {
+    struct Case {
+        std::string text;
+        std::size_t max_bytes;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {std::string(64, '\x1b'), 10, "\\x1b\\x1b..."},
+        {std::string(64, '\x1b'), 11, "\\x1b\\x1b..."},
+        {std::string(64, '\\'), 5, "\\\\\\\\..."},
+        {"ab\xe2\x80\xae"
+         "cd",
+         7, "ab..."},  // U+202E is \u202e, six bytes
+        {"ab\xe2\x80\xae"
+         "cd",
+         9, "ab\\u202ec..."},
+        {"ab\xe2\x80\xae"
+         "cd",
+         10, "ab\\u202ecd"},
+        {"\xc3\xa9\xc3\xa9\xc3\xa9", 5, "\xc3\xa9\xc3\xa9..."},
+        {"abc", 3, "abc"},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = bridge::ShownText(c.text, c.max_bytes);
+        EXPECT_EQ(shown, c.shown) << c.max_bytes;
+        EXPECT_LE(shown.size(), c.max_bytes + 3);
+    }
+}
+
+TEST(BoundedLog, LongLinesAreCutBeforeAWholeCharacter) {
+    const std::size_t max = bridge::kMaxLogLineBytes;
+    struct Case {
+        std::string line;
+        std::string bounded;
+    };
+    const Case cases[] = {
+        {std::string(max, 'a'), std::string(max, 'a')},
+        {std::string(max + 1, 'a'), std::string(max - 3, 'a') + "..."},
+        {std::string(max - 4, 'a') + "\\x1b\\x1b", std::string(max - 4, 'a') + "..."},
+        {std::string(max - 4, 'a') + "\xc3\xa9\xc3\xa9\xc3\xa9", std::string(max - 4, 'a') + "..."},
+        {std::string(max - 5, 'a') + "\xc3\xa9\xc3\xa9\xc3\xa9",
+         std::string(max - 5, 'a') + "\xc3\xa9..."},
+    };
+    for (const Case& c : cases) {
+        const std::string bounded = bridge::BoundedLogLine(c.line);
+        EXPECT_EQ(bounded, c.bounded) << c.line.size();
+        EXPECT_LE(bounded.size(), max);
+    }
+    std::string written;
+    bridge::BoundedLog([&written](std::string_view line) { written = line; })(
+        std::string(5000, 'x'));
+    EXPECT_EQ(written.size(), max);
 }
 
 }  // namespace

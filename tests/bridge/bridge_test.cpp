@@ -1,124 +1,21 @@
 // The bridge on the fake network with a host that records what it is asked
-// to do: OSC in, feedback and tally out, subscribers, follow reads and the
-// bounds on what others can make it do.
-#include "bridge.h"
-
+// to do: OSC in, feedback and tally out, follow reads and the bounds on what
+// others can make it do.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "bridge_fixture.h"
 #include "hex.h"
 #include "link/command_catalogue.h"
-#include "net/fake_system.h"
 #include "osc_feedback.h"
-#include "tsl_reader.h"
 
 namespace {
 
 using bridge::OscMessage;
 using devlink::OperatorRequest;
-constexpr devlink::StateRead kTaken = devlink::StateRead::kTaken;
-constexpr devlink::StateRead kNoAnswer = devlink::StateRead::kNoAnswer;
-
-constexpr std::uint16_t kOscPort = 9000;
-constexpr net::Endpoint kDesk{0x0A4D0001, 53000};  // a show-control program
-constexpr net::Endpoint kFeedback{0x7F000001, 9001};
-constexpr net::Endpoint kTally{0x7F000001, 9100};
-
-class RecordingHost : public bridge::BridgeHost {
-  public:
-    void SendRequest(const OperatorRequest& request) override { requests.push_back(request); }
-    void ReadState() override { ++reads; }
-
-    std::vector<OperatorRequest> requests;
-    int reads = 0;
-};
-
-bridge::BridgeOptions Options() {
-    bridge::BridgeOptions options;
-    options.feedback = {kFeedback};
-    options.tsl = {kTally};
-    return options;
-}
-
-devlink::SwitcherAllData State(std::uint8_t program, std::uint8_t preview) {
-    devlink::SwitcherAllData state;
-    state.pgmCh = program;
-    state.pvwCh = preview;
-    state.TransType = devlink::kTransTypeMix;
-    return state;
-}
-
-OscMessage Int(const char* address, std::int64_t value) {
-    return {address, {value}};
-}
-
-class BridgeTest : public testing::Test {
-  protected:
-    BridgeTest()
-        : bridge_(system_, host_, Options(),
-                  [this](std::string_view line) { log_.emplace_back(line); }) {}
-
-    void SetUp() override { ASSERT_TRUE(bridge_.Open()); }
-
-    void Osc(const OscMessage& message, net::Endpoint from = kDesk) {
-        system_.DeliverTo(0, from, kOscPort, bridge::EncodeOscMessage(message));
-        bridge_.OnOscReadable();
-    }
-
-    // What was sent to the target from the OSC socket, decoded, since the mark.
-    std::vector<OscMessage> FeedbackTo(net::Endpoint target) {
-        std::vector<OscMessage> messages;
-        for (std::size_t i = mark_; i < system_.sent().size(); ++i) {
-            const auto& sent = system_.sent()[i];
-            if (sent.to != target) continue;
-            EXPECT_EQ(sent.socket, bridge_.OscSocket());
-            const auto decoded = bridge::DecodeOscMessage(sent.bytes);
-            EXPECT_TRUE(std::holds_alternative<OscMessage>(decoded));
-            if (const auto* message = std::get_if<OscMessage>(&decoded)) {
-                messages.push_back(*message);
-            }
-        }
-        return messages;
-    }
-
-    std::vector<testing_support::ReadTslPacket> TallyPackets() {
-        std::vector<testing_support::ReadTslPacket> packets;
-        for (std::size_t i = mark_; i < system_.sent().size(); ++i) {
-            if (system_.sent()[i].to != kTally) continue;
-            const auto packet = testing_support::ReadTsl(system_.sent()[i].bytes);
-            EXPECT_TRUE(packet.has_value());
-            if (packet) packets.push_back(*packet);
-        }
-        return packets;
-    }
-
-    std::vector<std::string> TallyHex() {
-        std::vector<std::string> packets;
-        for (std::size_t i = mark_; i < system_.sent().size(); ++i) {
-            if (system_.sent()[i].to == kTally) {
-                packets.push_back(testing_support::ToHex(system_.sent()[i].bytes));
-            }
-        }
-        return packets;
-    }
-
-    void Mark() { mark_ = system_.sent().size(); }
-
-    int LogCount(const std::string& fragment) const {
-        return static_cast<int>(std::count_if(log_.begin(), log_.end(), [&](const auto& line) {
-            return line.find(fragment) != std::string::npos;
-        }));
-    }
-
-    net::FakeSystem system_;
-    RecordingHost host_;
-    std::vector<std::string> log_;
-    bridge::Bridge bridge_;
-    std::size_t mark_ = 0;
-};
+using namespace testing_support;
 
 TEST_F(BridgeTest, AnOscCommandIsHandedToTheHost) {
     Osc({"/vaz/pgm", {std::int64_t{3}}});
@@ -180,39 +77,6 @@ TEST_F(BridgeTest, BeforeAnyAnswerOnlyOnlineIsAnnounced) {
     Mark();
     bridge_.OnCommandSent({devlink::CMD_PGM, 4}, true);
     EXPECT_TRUE(FeedbackTo(kFeedback).empty()) << "nothing is known to change";
-}
-
-TEST_F(BridgeTest, ASubscriberGetsEveryValueThenEachChange) {
-    constexpr net::Endpoint kTablet{0x0A4D0002, 8000};
-    bridge_.OnStateRead(kTaken, State(1, 2));
-    Mark();
-    Osc({"/vaz/subscribe", {}}, kTablet);
-    EXPECT_EQ(FeedbackTo(kTablet), bridge::FeedbackMessages(State(1, 2), true));
-    EXPECT_TRUE(FeedbackTo(kFeedback).empty());
-
-    Mark();
-    Osc({"/vaz/subscribe", {}}, kTablet);
-    EXPECT_TRUE(FeedbackTo(kTablet).empty()) << "every value at most once a second";
-    system_.AdvanceMs(bridge::kEveryValueIntervalMs);
-    bridge_.Tick();
-    EXPECT_EQ(FeedbackTo(kTablet).size(), 11u) << "every value again, a second later";
-    EXPECT_EQ(bridge_.subscribers().size(), 1u) << "but not listed twice";
-
-    Mark();
-    bridge_.OnStateRead(kTaken, State(2, 2));
-    EXPECT_EQ(FeedbackTo(kTablet), std::vector<OscMessage>{Int("/vaz/pgm", 2)});
-    EXPECT_EQ(FeedbackTo(kFeedback), std::vector<OscMessage>{Int("/vaz/pgm", 2)});
-}
-
-TEST_F(BridgeTest, NoSubscriberWithoutAnAddressOrOnTheBridgesOwnPort) {
-    for (const net::Endpoint from :
-         {net::Endpoint{0x7F000001, kOscPort}, net::Endpoint{0x0A4D0002, 0}}) {
-        Osc({"/vaz/subscribe", {}}, from);
-    }
-    EXPECT_TRUE(bridge_.subscribers().empty());
-    EXPECT_EQ(LogCount("osc 127.0.0.1:9000: ignored, sent from the bridge's own port"), 1);
-    EXPECT_EQ(LogCount("osc 10.77.0.2:0: ignored /vaz/subscribe: no feedback to port 0"), 1);
-    EXPECT_TRUE(FeedbackTo({0x7F000001, kOscPort}).empty());
 }
 
 TEST_F(BridgeTest, TallyOnEveryChangeAndOnceASecondOneDisplayAPacket) {
@@ -282,6 +146,7 @@ TEST_F(BridgeTest, AnAbandonedReadTeachesNothingAndTheNextOneIsAsked) {
 }
 
 TEST_F(BridgeTest, BadMessagesAreLoggedSafelyAndAFloodOfThemCapped) {
+    const std::size_t opening = log_.size();
     Osc({"/vaz/pgm\x1b[2J", {std::int64_t{1}}});
     EXPECT_EQ(LogCount("ignored /vaz/pgm\\x1b[2J 1: no such address"), 1);
     for (int i = 0; i < 100; ++i) {
@@ -289,7 +154,7 @@ TEST_F(BridgeTest, BadMessagesAreLoggedSafelyAndAFloodOfThemCapped) {
     }
     for (int i = 0; i < 10; ++i) bridge_.OnOscReadable();
     EXPECT_TRUE(host_.requests.empty());
-    EXPECT_EQ(log_.size(), bridge::kReceivedLinesPerSecond + 1);  // the opening line
+    EXPECT_EQ(log_.size(), opening + bridge::kReceivedLinesPerSecond);
     system_.AdvanceMs(1000);
     bridge_.Tick();
     EXPECT_EQ(LogCount("81 more lines about received datagrams not shown"), 1);
@@ -321,112 +186,62 @@ TEST_F(BridgeTest, AnOversizedDatagramIsDropped) {
     EXPECT_EQ(LogCount("dropped, larger than 1024 bytes"), 1);
 }
 
-// This host in the subscribe and target cases: 10.77.0.5 on 10.77.0.0/24.
-const std::vector<net::InterfaceAddress> kHost = {{0x7F000001, 0xFF000000},
-                                                  {0x0A4D0005, 0xFFFFFF00}};
-
-net::Endpoint At(std::uint32_t ip, std::uint16_t port) {
-    return {ip, port};
-}
-
-// A subscribe is a request to send a dozen datagrams to whatever source it
-// claims: forged repeats, a full list, many ports of one host and sources
-// no one can be sent to.
-TEST(BridgeSubscribe, ForgedOrNotTheWorkIsBounded) {
+// Whatever a message holds, its log line stays short: a message is shown
+// cut, with the count of the arguments left out.
+TEST_F(BridgeTest, EveryLogLineAboutAMessageIsShort) {
     struct Case {
         const char* name;
-        std::vector<net::Endpoint> from;  // one /vaz/subscribe each, at the same instant
-        std::size_t listed;               // the first ones that came
-        std::size_t every_value_at_once;  // sends of every value to subscribers
-        std::size_t every_value_in_ten_seconds;
+        OscMessage message;
+        const char* shown;  // in the line
     };
-    const auto repeated = [](net::Endpoint from, std::size_t times) {
-        return std::vector<net::Endpoint>(times, from);
-    };
-    const auto ports = [](std::uint32_t ip, std::size_t count) {
-        std::vector<net::Endpoint> from;
-        for (std::size_t i = 0; i < count; ++i) {
-            from.push_back(At(ip, static_cast<std::uint16_t>(8000 + i)));
-        }
-        return from;
-    };
-    const auto hosts = [](std::size_t count) {
-        std::vector<net::Endpoint> from;
-        for (std::size_t i = 0; i < count; ++i) {
-            from.push_back(At(static_cast<std::uint32_t>(0x0A4D0010 + i), 8000));
-        }
-        return from;
-    };
+    const std::string long_text(900, 'x');
+    const std::string escapes(900, '\x1b');
     const Case cases[] = {
-        {"one subscriber", {At(0x0A4D0002, 8000)}, 1, 1, 1},
-        {"200 forged repeats of one source: one more send a second later",
-         repeated(At(0x0A4D0002, 8000), 200), 1, 1, 2},
-        {"16 ports of one host: 4 listed, one send a second to it", ports(0x0A4D0002, 16), 4, 1, 4},
-        {"17 hosts: the 17th refused, none dropped, 4 sends a second", hosts(17), 16, 4, 16},
-        {"sources no one may be sent to",
-         {At(0xFFFFFFFF, 8000), At(0xEF010203, 8000), At(0x00000000, 8000), At(0x0A4D00FF, 8000),
-          At(0x0A4D0000, 8000), At(0x0A4D0005, kOscPort), At(0x7F000001, kOscPort),
-          At(0x0A4D0002, 0)},
-         0,
-         0,
-         0},
+        {"1000 T tags",
+         {"/vaz/sync", std::vector<bridge::OscValue>(1000, true)},
+         "/vaz/sync true true"},
+        {"200 numbers",
+         {"/vaz/nothing", std::vector<bridge::OscValue>(200, std::int64_t{7})},
+         "/vaz/nothing 7 7 7"},
+        {"a long string", {"/vaz/transition", {long_text}}, "/vaz/transition \"xxxxxxxx"},
+        {"a string of escapes", {"/vaz/wipe", {escapes}}, "/vaz/wipe \"\\x1b\\x1b"},
+        {"a long address", {"/vaz/" + long_text, {}}, "/vaz/xxxxxxxx"},
+        {"a long address of escapes", {"/vaz/" + escapes, {std::int64_t{1}}}, "/vaz/\\x1b"},
     };
     for (const Case& c : cases) {
-        net::FakeSystem system;
-        system.local_addresses = kHost;
-        RecordingHost host;
-        bridge::Bridge bridge(system, host, Options(), [](std::string_view) {});
-        ASSERT_TRUE(bridge.Open());
-        bridge.OnStateRead(kTaken, State(1, 2));
-        const std::size_t before = system.sent().size();
-        const auto every_value_sends = [&] {
-            std::size_t sends = 0;
-            for (std::size_t i = before; i < system.sent().size(); ++i) {
-                const auto& sent = system.sent()[i];
-                if (sent.to == kFeedback || sent.to == kTally) continue;
-                const auto decoded = bridge::DecodeOscMessage(sent.bytes);
-                const auto* message = std::get_if<OscMessage>(&decoded);
-                if (message != nullptr && message->address == "/vaz/online") ++sends;
-            }
-            return sends;
-        };
-        for (const net::Endpoint& from : c.from) {
-            system.DeliverTo(0, from, kOscPort, bridge::EncodeOscMessage({"/vaz/subscribe", {}}));
-        }
-        while (system.pending_datagram_count() != 0) bridge.OnOscReadable();
-        EXPECT_EQ(every_value_sends(), c.every_value_at_once) << c.name;
-
-        for (int tick = 0; tick < 100; ++tick) {
-            system.AdvanceMs(100);
-            bridge.Tick();
-        }
-        EXPECT_EQ(every_value_sends(), c.every_value_in_ten_seconds) << c.name;
-        std::vector<net::Endpoint> first;
-        for (const net::Endpoint& from : c.from) {
-            if (first.size() < c.listed &&
-                std::find(first.begin(), first.end(), from) == first.end()) {
-                first.push_back(from);
-            }
-        }
-        EXPECT_EQ(
-            std::vector<net::Endpoint>(bridge.subscribers().begin(), bridge.subscribers().end()),
-            first)
-            << c.name;
+        log_.clear();
+        Osc(c.message);
+        ASSERT_EQ(log_.size(), 1u) << c.name;
+        EXPECT_LE(log_[0].size(), bridge::kMaxLogLineBytes) << c.name << ": " << log_[0];
+        EXPECT_NE(log_[0].find(c.shown), std::string::npos) << c.name << ": " << log_[0];
     }
+    log_.clear();
+    Osc({"/vaz/sync", std::vector<bridge::OscValue>(1000, true)});
+    EXPECT_NE(log_[0].find("\u2026 9"), std::string::npos) << log_[0];
+    EXPECT_TRUE(log_[0].ends_with(" more arguments: expects no argument")) << log_[0];
 }
 
-TEST_F(BridgeTest, ASubscriberWhoseSendsFailForTenSecondsIsDroppedAndItsPlaceFreed) {
-    constexpr net::Endpoint kGone{0x0A4D0002, 8000};
-    bridge_.OnStateRead(kTaken, State(1, 2));
-    Osc({"/vaz/subscribe", {}}, kGone);
-    ASSERT_EQ(bridge_.subscribers().size(), 1u);
-    system_.fail_send = true;
-    for (std::uint8_t second = 0; second <= 10; ++second) {
-        bridge_.OnStateRead(kTaken, State(static_cast<std::uint8_t>(2 - second % 2), 2));
-        EXPECT_EQ(bridge_.subscribers().size(), second < 10 ? 1u : 0u) << second;
-        system_.AdvanceMs(1000);
+TEST(BridgeOpen, SixteenTargetsOfEachKindAreLoggedInShortLines) {
+    net::FakeSystem system;
+    RecordingHost host;
+    bridge::BridgeOptions options;
+    for (std::uint16_t i = 0; i < bridge::kMaxTargets; ++i) {
+        options.feedback.push_back(At(0xC0A8C800 + i, static_cast<std::uint16_t>(60000 + i)));
+        options.tsl.push_back(At(0xC0A8C900 + i, static_cast<std::uint16_t>(61000 + i)));
     }
-    EXPECT_EQ(LogCount("subscriber 10.77.0.2:8000 dropped: sends to it failed for 10 s"), 1);
+    std::vector<std::string> log;
+    bridge::Bridge bridge(system, host, options,
+                          [&log](std::string_view line) { log.emplace_back(line); });
+    ASSERT_TRUE(bridge.Open());
+    std::string all;
+    for (const std::string& line : log) {
+        EXPECT_LE(line.size(), bridge::kMaxLogLineBytes) << line;
+        all += line + "\n";
+    }
+    for (std::size_t i = 0; i < bridge::kMaxTargets; ++i) {
+        EXPECT_NE(all.find(bridge::FormatEndpoint(options.feedback[i])), std::string::npos) << i;
+        EXPECT_NE(all.find(bridge::FormatEndpoint(options.tsl[i])), std::string::npos) << i;
+    }
 }
 
 TEST(BridgeOwnPort, DatagramsFromTheBridgesOwnPortAreIgnored) {

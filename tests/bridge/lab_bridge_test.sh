@@ -2,9 +2,11 @@
 # vaz-ctl serve against two simulated switchers in the lab, with liblo-tools'
 # oscsend and oscdump as the show-control client: every OSC address sends its
 # frame to the chosen switcher, a change on the simulator's front panel comes
-# back as OSC feedback and as TSL tally (decoded here), /vaz/online follows a
-# switcher that goes silent and comes back, a subscriber gets every value,
-# bad messages change nothing, and tshark decodes the feedback as OSC.
+# back as OSC feedback and as TSL tally (decoded here), /vaz/ftb and
+# /vaz/still with a state press the key only when the switcher is elsewhere,
+# /vaz/online follows a switcher that goes silent and comes back, a
+# subscriber that returns its token gets every value, bad messages change
+# nothing, and tshark decodes the feedback as OSC.
 # Without the lab's rights it exits 77 (skipped). CTest sets VAZ_SIM,
 # VAZ_CTL, VAZ_TSL_LISTEN, VAZ_OSC_SUBSCRIBE and VAZ_TSHARK.
 set -uo pipefail
@@ -145,6 +147,34 @@ send_case /vaz/volume ii 1 35 -- 0xCE 0x23
 send_case /vaz/volume ii 2 70 -- 0xCF 0x46
 send_case /vaz/f2 -- 0xD0
 send_case /vaz/f3 -- 0x22
+# With a state, FTB and STILL send their key only to get there: both are off
+# after the two presses of each above.
+there_already() { grep -c 'the switcher is there already' "$log"; }
+no_send_case() {  # no_send_case ADDRESS TYPES [VALUES...] -- CODE
+  local args=()
+  while [ "$1" != -- ]; do args+=("$1"); shift; done
+  shift
+  local want count there i
+  want="to=${ips[1]} len=20 $(frame "$@")"
+  count=$(grep -cF -- "$want" "$VAZ_SIM_LOG")
+  there=$(there_already)
+  oscsend 127.0.0.1 9000 "${args[@]}"
+  for ((i = 0; i < 200; i++)); do
+    [ "$(there_already)" -gt "$there" ] && break
+    sleep 0.05
+  done
+  check "${args[*]}: the switcher is there already" $((there + 1)) "$(there_already)"
+  check "${args[*]} sends no $(frame "$@")" "$count" "$(grep -cF -- "$want" "$VAZ_SIM_LOG")"
+}
+no_send_case /vaz/ftb i 0 -- 0x85
+send_case /vaz/ftb i 1 -- 0x85
+no_send_case /vaz/ftb T -- 0x85
+no_send_case /vaz/ftb f 1.0 -- 0x85
+send_case /vaz/ftb F -- 0x85
+no_send_case /vaz/still F -- 0xCD
+send_case /vaz/still T -- 0xCD
+no_send_case /vaz/still i 1 -- 0xCD
+send_case /vaz/still i 0 -- 0xCD
 check "nothing was sent to SIM1" 0 "$(grep -c " RX .* to=${ips[0]} " "$VAZ_SIM_LOG")"
 wait_for "our own command fed back" "$feedback" "/vaz/volume ii 2 70"
 
@@ -159,12 +189,14 @@ check "no frame but state reads for bad messages" 0 \
   "$(grep ' RX ' "$VAZ_SIM_LOG" | tail -n +$((received + 1)) | grep -vcF "$(frame 0x49)")"
 check "no raw escape byte in the log" 0 "$(grep -c $'\033' "$log")"
 
-# A subscriber from its own port gets every value.
+# A subscriber from its own port returns its token and gets every value.
 "$VAZ_OSC_SUBSCRIBE" 9002 127.0.0.1:9000 2 >"$work/subscriber.txt"
 check "the subscriber got every value" \
   "/vaz/audio /vaz/ftb /vaz/online /vaz/pgm /vaz/pip /vaz/pvw /vaz/rate /vaz/still /vaz/transition /vaz/volume " \
   "$(head -n 11 "$work/subscriber.txt" | cut -d' ' -f1 | sort -u | tr '\n' ' ')"
 check "the subscriber sees the volume" 1 "$(grep -c '^/vaz/volume ii 2 70$' "$work/subscriber.txt")"
+check "serve took the subscriber once its token came back" 1 \
+  "$(grep -c 'osc 127.0.0.1:9002: confirmed: subscriber 1 of 16' "$log")"
 
 # The switcher goes away and comes back; serve keeps running.
 panel "silent on"

@@ -71,7 +71,8 @@ const std::vector<RequestCase>& RequestCases() {
         {{"/vaz/f3", {}}, {CMD_F3, std::nullopt}},
         // A button's press: one number, not zero.
         {{"/vaz/cut", {F(1.0)}}, {CMD_CUT, std::nullopt}},
-        {{"/vaz/ftb", {I(127)}}, {CMD_FTB, std::nullopt}},
+        {{"/vaz/f2", {I(127)}}, {CMD_F2, std::nullopt}},
+        {{"/vaz/f3", {F(0.7)}}, {CMD_F3, std::nullopt}},
         // A toggle button's press: T.
         {{"/vaz/auto", {true}}, {CMD_AUTO, std::nullopt}},
     };
@@ -120,6 +121,38 @@ TEST(OscCommands, SyncSubscribeAndButtonReleases) {
     }
 }
 
+// Feedback says /vaz/ftb 1: taken back in, it must set the state, not press
+// the key. Without an argument they are the key, as CUT and the rest.
+TEST(OscCommands, FtbAndStillWithAnArgumentAskForAState) {
+    struct Case {
+        OscMessage message;
+        const char* word;
+        bool on;
+    };
+    const std::vector<Case> cases = {
+        {{"/vaz/ftb", {I(1)}}, "ftb", true},       {{"/vaz/ftb", {I(0)}}, "ftb", false},
+        {{"/vaz/ftb", {true}}, "ftb", true},       {{"/vaz/ftb", {false}}, "ftb", false},
+        {{"/vaz/ftb", {F(0.6)}}, "ftb", true},     {{"/vaz/ftb", {F(1.4)}}, "ftb", true},
+        {{"/vaz/ftb", {F(0.4)}}, "ftb", false},    {{"/vaz/still", {I(1)}}, "still", true},
+        {{"/vaz/still", {false}}, "still", false}, {{"/vaz/still", {F(-0.2)}}, "still", false},
+    };
+    for (const Case& c : cases) {
+        const OscAction action = bridge::InterpretOscMessage(c.message);
+        ASSERT_EQ(action.kind, OscAction::Kind::kSetState)
+            << Shown(c.message) << ": " << action.why;
+        ASSERT_NE(action.toggle, nullptr);
+        EXPECT_EQ(action.toggle->word, c.word) << Shown(c.message);
+        EXPECT_EQ(action.wanted_on, c.on) << Shown(c.message);
+        EXPECT_EQ(action.request, devlink::OperatorRequestOf(c.word)) << Shown(c.message);
+    }
+}
+
+TEST(OscCommands, ConfirmCarriesItsToken) {
+    const OscAction action = bridge::InterpretOscMessage({"/vaz/confirm", {S("1f0c9a4e7b2d3c85")}});
+    EXPECT_EQ(action.kind, OscAction::Kind::kConfirm);
+    EXPECT_EQ(action.token, "1f0c9a4e7b2d3c85");
+}
+
 TEST(OscCommands, BadMessagesAreRefusedWithAReason) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
@@ -148,6 +181,16 @@ TEST(OscCommands, BadMessagesAreRefusedWithAReason) {
         {"/vaz/cut", {S("now")}},
         {"/vaz/cut", {I(1), I(1)}},
         {"/vaz/cut", {true, true}},
+        // A state is 0 or 1.
+        {"/vaz/ftb", {I(127)}},
+        {"/vaz/ftb", {I(2)}},
+        {"/vaz/ftb", {I(-1)}},
+        {"/vaz/still", {F(1.6)}},
+        {"/vaz/ftb", {S("on")}},
+        {"/vaz/ftb", {I(1), I(1)}},
+        {"/vaz/confirm", {}},
+        {"/vaz/confirm", {I(1)}},
+        {"/vaz/confirm", {S("a"), S("b")}},
         // T and F are a button's, not a value's.
         {"/vaz/pgm", {true}},
         {"/vaz/pip", {false}},

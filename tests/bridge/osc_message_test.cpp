@@ -125,6 +125,37 @@ TEST(OscMessage, ShownForTheLogWithoutControlBytes) {
               "/vaz/\\x1b[2Jpgm 3 0.5 \"b\\x0aa\\\\r\\x9b\" true false");
 }
 
+// However many arguments or however long their text, a message is shown
+// in a bounded length, with the count of the arguments left out.
+TEST(OscMessage, ShownCutShort) {
+    std::string trues;
+    for (int i = 0; i < 22; ++i) trues += " true";
+    std::vector<bridge::OscValue> twenty_three(22, std::int64_t{100000});
+    twenty_three.emplace_back(std::int64_t{1});
+    std::string numbers;
+    for (int i = 0; i < 16; ++i) numbers += " 100000";
+    struct Case {
+        OscMessage message;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {{"/vaz/sync", std::vector<bridge::OscValue>(1000, true)},
+         "/vaz/sync" + trues + " \u2026 978 more arguments"},
+        {{"/vaz/x", twenty_three}, "/vaz/x" + numbers + " \u2026 7 more arguments"},
+        {{"/vaz/x", {std::string(100, 'y')}}, "/vaz/x \"" + std::string(32, 'y') + "...\""},
+        {{"/vaz/" + std::string(100, 'z'), {}}, "/vaz/" + std::string(59, 'z') + "..."},
+        {{"/vaz/x",
+          {std::string(100, 'y'), std::string(100, 'y'), std::string(100, 'y'),
+           std::string(100, 'y')}},
+         "/vaz/x \"" + std::string(32, 'y') + "...\" \"" + std::string(32, 'y') + "...\" \"" +
+             std::string(32, 'y') + "...\" \u2026 1 more argument"},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = bridge::ShownOscMessage(c.message);
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
 // A NUL would end the string for every receiver, so it ends it in the
 // datagram too, rather than leaving the rest to be read as arguments.
 TEST(OscMessage, TextIsSentUpToANulInIt) {

@@ -1,6 +1,8 @@
 // vaz_osc_subscribe LISTEN_PORT A.B.C.D:PORT SECONDS: a liblo client for the
-// lab tests. Sends /vaz/subscribe to the bridge from its own port, then
-// prints every message received there ("/vaz/pgm i 3") until time is up.
+// lab tests. Sends /vaz/subscribe to the bridge from its own port, returns
+// the token of the bridge's /vaz/confirm from there, renews every 30 s, and
+// prints every other message received there ("/vaz/pgm i 3") until time is
+// up.
 #include <lo/lo.h>
 
 #include <chrono>
@@ -13,6 +15,29 @@
 #include "shown_text.h"
 
 namespace {
+
+// Renewed well within the bridge's 60 s.
+constexpr auto kRenewEvery = std::chrono::seconds(30);
+
+struct Client {
+    lo_server server;
+    lo_address bridge;
+};
+
+void Send(const Client& client, const char* path, const char* token) {
+    lo_message message = lo_message_new();
+    if (token != nullptr) lo_message_add_string(message, token);
+    lo_send_message_from(client.bridge, client.server, path, message);
+    lo_message_free(message);
+}
+
+// The round trip that makes this port a subscriber: the token goes back as
+// it came.
+int ReturnToken(const char*, const char*, lo_arg** argv, int, lo_message, void* user_data) {
+    Send(*static_cast<const Client*>(user_data), "/vaz/confirm", &argv[0]->s);
+    std::fprintf(stderr, "vaz_osc_subscribe: token returned\n");
+    return 0;
+}
 
 int PrintMessage(const char* path, const char* types, lo_arg** argv, int argc, lo_message, void*) {
     std::string line = bridge::ShownText(path) + " " + bridge::ShownText(types);
@@ -47,17 +72,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vaz_osc_subscribe: cannot listen on port %s\n", argv[1]);
         return 1;
     }
-    lo_server_add_method(server, nullptr, nullptr, PrintMessage, nullptr);
     const std::string host = bridge::FormatEndpoint(*bridge_at);
     const std::string ip = host.substr(0, host.find(':'));
     const std::string port = std::to_string(bridge_at->port);
-    lo_address target = lo_address_new(ip.c_str(), port.c_str());
-    lo_message subscribe = lo_message_new();
-    lo_send_message_from(target, server, "/vaz/subscribe", subscribe);
-    lo_message_free(subscribe);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(std::stoi(argv[3]));
-    while (std::chrono::steady_clock::now() < end) lo_server_recv_noblock(server, 100);
-    lo_address_free(target);
+    Client client{server, lo_address_new(ip.c_str(), port.c_str())};
+    lo_server_add_method(server, "/vaz/confirm", "s", ReturnToken, &client);
+    lo_server_add_method(server, nullptr, nullptr, PrintMessage, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::seconds(std::stoi(argv[3]));
+    auto next_subscribe = start;
+    while (std::chrono::steady_clock::now() < end) {
+        if (std::chrono::steady_clock::now() >= next_subscribe) {
+            Send(client, "/vaz/subscribe", nullptr);
+            next_subscribe += kRenewEvery;
+        }
+        lo_server_recv_noblock(server, 100);
+    }
+    lo_address_free(client.bridge);
     lo_server_free(server);
     return 0;
 }
