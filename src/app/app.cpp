@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QTimer>
 #include <cstdio>
 
 #include "command_line.h"
@@ -41,11 +42,14 @@ bool CVA_ZERIDIVEApp::InitInstance() {
             settings.value(kFollowPeriodSetting, SwitcherFollower::kDefaultPeriodMs).toInt()));
     // Show control likewise: the command line's bridge for this run, or the
     // one the show-control settings keep.
-    if (!dialog->SetShowControl(line.bridging ? line.bridging : StoredShowControl()) &&
-        line.bridging) {
-        m_exitCode = kNetworkFailed;
-        delete dialog;
-        return false;
+    if (!dialog->SetShowControl(line.bridging ? line.bridging : StoredShowControl())) {
+        if (line.bridging) {
+            m_exitCode = kNetworkFailed;
+            delete dialog;
+            return false;
+        }
+        // Turned on in an earlier run: said once the window is up.
+        QTimer::singleShot(0, dialog, [dialog] { dialog->TellShowControlFailed(); });
     }
     dialog->DoModal();
     delete dialog;

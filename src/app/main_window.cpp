@@ -10,6 +10,7 @@
 #include "command_line.h"
 #include "dialog_ex.h"
 #include "link/trace.h"
+#include "message_box.h"
 #include "pixmap_cache_bound.h"
 #include "resources.h"
 #include "show_control_settings.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr unsigned kAboutCommand = 0x0010;
+constexpr unsigned kLanguageUsEnglish = 0x0409;
 const char* const kFollowEntry = "Follow the switcher";
 const char* const kShowControlEntry = "Show control (OSC, TSL)...";
 
@@ -63,19 +65,26 @@ void CVA_ZERIDIVEDlg::OnUnconfirmed(const session::Unconfirmed& take) {
     update();
 }
 
+void CVA_ZERIDIVEDlg::OnRequestSent(const devlink::OperatorRequest&, bool) {
+    m_lamps_since_read = true;
+}
+
 void CVA_ZERIDIVEDlg::OnRecordRead(const session::RecordRead& read) {
-    if (read.outcome == devlink::StateRead::kTaken && m_unconfirmed && !m_reported_in_read &&
-        m_confirmation.idle()) {
+    const bool taken = read.outcome == devlink::StateRead::kTaken;
+    // The panel shows its own reads itself. A read made at a quiet moment is
+    // shown when the switcher changed, and when keys lit lamps since the
+    // last one: a take the switcher never made must not stay lit.
+    if (read.background && taken && (read.changed || m_lamps_since_read) &&
+        m_p_mian_show_dlg != nullptr) {
+        m_p_mian_show_dlg->ApplySwitcherState();
+    }
+    if (taken) m_lamps_since_read = false;
+    // The warning goes once the lamps show a read that every take matched.
+    if (taken && m_unconfirmed && !m_reported_in_read && m_confirmation.idle()) {
         m_unconfirmed.reset();
         update();
     }
     m_reported_in_read = false;
-    // The panel shows its own reads itself; a read made at a quiet moment
-    // shows only what changed.
-    if (read.background && read.changed && read.outcome == devlink::StateRead::kTaken &&
-        m_p_mian_show_dlg != nullptr) {
-        m_p_mian_show_dlg->ApplySwitcherState();
-    }
 }
 
 void CVA_ZERIDIVEDlg::DoDataExchange(CDataExchange* pDX) {
@@ -162,6 +171,11 @@ void CVA_ZERIDIVEDlg::OnPaint(QPainter& dc) {
         dc.drawText(QRect(540, 690, 300, 30), Qt::AlignRight | Qt::AlignTop,
                     QString::fromStdString(*m_unconfirmed));
     }
+    if (m_show_control_failed) {
+        // Left of the takes, clear of the gear key.
+        dc.setPen(QColor(170, 20, 20));
+        dc.drawText(QRect(40, 690, 490, 30), Qt::AlignRight | Qt::AlignTop, *m_show_control_failed);
+    }
 }
 
 void CVA_ZERIDIVEDlg::ShowSilentSince(const std::optional<net::LocalDateTime>& since) {
@@ -193,7 +207,7 @@ void CVA_ZERIDIVEDlg::ShowSystemMenu(const QPoint& globalPos) {
     follow->setCheckable(true);
     follow->setChecked(m_follower.enabled());
     menu.addAction(kShowControlEntry, [this] {
-        if (EditShowControl(this)) SetShowControl(StoredShowControl());
+        if (EditShowControl(this) && !SetShowControl(StoredShowControl())) TellShowControlFailed();
     });
     menu.addAction(about, [this] { OnSysCommand(kAboutCommand); });
     menu.exec(globalPos);
@@ -212,13 +226,30 @@ void CVA_ZERIDIVEDlg::SetFollow(bool enabled, int period_ms) {
 
 bool CVA_ZERIDIVEDlg::SetShowControl(const std::optional<bridge::BridgeOptions>& options) {
     m_show_control.reset();
+    m_show_control_failed.reset();
+    m_show_control_reason.clear();
+    update();
     if (!options) return true;
     m_show_control =
         std::make_unique<PanelShowControl>(m_session, m_system.real_sockets(), *options);
     m_show_control->SetConfirming(m_confirmation.enabled());
     if (m_show_control->Start()) return true;
+    m_show_control_reason = m_show_control->last_line();
+    m_show_control_failed =
+        m_show_control_reason.starts_with("cannot listen")
+            ? QString("show control off: UDP port %1 could not be had").arg(options->osc_port)
+            : QString("show control off: it could not start");
     m_show_control.reset();
     return false;
+}
+
+void CVA_ZERIDIVEDlg::TellShowControlFailed() {
+    if (!m_show_control_failed) return;
+    MessageBoxEx(this,
+                 QString("Show control could not start: %1.\n\nIt stays off until it is "
+                         "turned on again under \"%2\" on the window menu.")
+                     .arg(QString::fromStdString(m_show_control_reason), kShowControlEntry),
+                 "Err", MB_OK, kLanguageUsEnglish);
 }
 
 void CVA_ZERIDIVEDlg::OnSysCommand(unsigned id) {

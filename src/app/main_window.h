@@ -47,6 +47,8 @@ class CVA_ZERIDIVEDlg : public CDialog,
     // The show-control bridge with these options, or none; false when it
     // could not listen on its port.
     bool SetShowControl(const std::optional<bridge::BridgeOptions>& options);
+    // Says in a box why show control could not start, if it could not.
+    void TellShowControlFailed();
 
     EventLoopSystem m_system;
     session::SwitcherSession m_session;
@@ -74,6 +76,10 @@ class CVA_ZERIDIVEDlg : public CDialog,
     std::unique_ptr<PanelShowControl> m_show_control;
     // When the followed switcher stopped answering; shown beside the version.
     std::optional<net::LocalDateTime> m_silent_since;
+    // Show control could not start: said beside the version, and the
+    // bridge's reason for the box.
+    std::optional<QString> m_show_control_failed;
+    std::string m_show_control_reason;
 
   protected:
     bool OnInitDialog() override;
@@ -111,10 +117,13 @@ class CVA_ZERIDIVEDlg : public CDialog,
     void BeginAbandonableRead() override { m_system.BeginAbandonable(); }
     void EndAbandonableRead() override { m_system.EndAbandonable(); }
     bool ReadAbandoned() override { return m_system.abandoned(); }
-    void OnRequestSent(const devlink::OperatorRequest&, bool) override {}
+    void OnRequestSent(const devlink::OperatorRequest&, bool) override;
     void OnRecordRead(const session::RecordRead& read) override;
     void OnUnconfirmed(const session::Unconfirmed& take);
     bool m_reported_in_read = false;
+    // A request went out since the last read: its key lit lamps the
+    // switcher may not show.
+    bool m_lamps_since_read = false;
 
     // The link's message boxes.
     void ShowAppMessage(std::string_view text) override;

@@ -2,17 +2,12 @@
 
 #include <cstdio>
 
-namespace {
-
-void LogLine(std::string_view line) {
-    std::fprintf(stderr, "bridge: %.*s\n", static_cast<int>(line.size()), line.data());
-}
-
-}  // namespace
-
 PanelShowControl::PanelShowControl(session::SwitcherSession& session, bool real_sockets,
                                    const bridge::BridgeOptions& options)
-    : real_sockets_(real_sockets), bridge_(session, options, LogLine) {
+    : real_sockets_(real_sockets), bridge_(session, options, [this](std::string_view line) {
+          std::fprintf(stderr, "bridge: %.*s\n", static_cast<int>(line.size()), line.data());
+          last_line_ = line;
+      }) {
     tick_.setSingleShot(true);
     QObject::connect(&tick_, &QTimer::timeout, this, [this] { RunTick(); });
 }

@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <memory>
+#include <string>
 
 #include "session/switcher_session.h"
 #include "session_bridge.h"
@@ -23,6 +24,8 @@ class PanelShowControl final : public QObject {
 
     // Listens for OSC; false (and said on standard error) when it cannot.
     bool Start();
+    // The bridge's last log line: after a failed start, why it failed.
+    const std::string& last_line() const { return last_line_; }
     // Takes what waits on the OSC socket into the session's queue.
     void PollOsc();
     void SetConfirming(bool confirming) { bridge_.SetConfirming(confirming); }
@@ -32,6 +35,8 @@ class PanelShowControl final : public QObject {
     void RunTick();
 
     bool real_sockets_;
+    // Before the bridge, which may log while it is made.
+    std::string last_line_;
     bridge::SessionBridge bridge_;
     std::unique_ptr<QSocketNotifier> osc_readable_;
     QTimer tick_;

@@ -24,9 +24,10 @@ Exit status: 0 done, 1 no such switcher, 2 bad arguments (nothing is sent),
 not be used (a UDP socket that cannot be opened, bound or sent on), 6 with
 --verify: the request could not be confirmed by a state read.
 
---verify reads the switcher's state after a request and compares it: a value
-not taken is sent again (at most three times), a lost CUT is mended by
-setting PGM and PVW, a lost AUTO, FTB or STILL is only reported.
+--verify reads the switcher's state before a request (no reply: nothing is
+sent, status 3) and after it, and compares: a value not taken is sent again
+(at most three times), a lost CUT is mended by setting PGM and PVW, a lost
+AUTO, FTB or STILL is only reported.
 )";
 
 const char* const kCommandFooter =

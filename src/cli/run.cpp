@@ -69,7 +69,8 @@ int SendRequest(session::SwitcherSession& session, const WatchedSystem& system,
     return kDone;
 }
 
-// The request, then state reads until it is confirmed, mended or known lost.
+// A state read, the request, then state reads until it is confirmed, mended
+// or known lost.
 int SendVerified(session::SwitcherSession& session, const WatchedSystem& system,
                  const DeviceRequest& request, std::ostream& out, std::ostream& err) {
     std::vector<std::string> unconfirmed;
@@ -77,6 +78,19 @@ int SendVerified(session::SwitcherSession& session, const WatchedSystem& system,
         session,
         [&unconfirmed](const session::Unconfirmed& take) { unconfirmed.push_back(take.text); });
     confirmation.SetEnabled(true);
+    // The state before the request, which a toggle is judged against: without
+    // it a CUT that swapped would look lost, and nothing is sent.
+    constexpr int kReadsBefore = 3;
+    devlink::StateRead before = devlink::StateRead::kNoAnswer;
+    for (int i = 0; i < kReadsBefore && before != devlink::StateRead::kTaken; ++i) {
+        before = session.Read();
+        if (!system.failure().empty()) return NetworkFailed(system, "state read", err);
+    }
+    if (before != devlink::StateRead::kTaken) {
+        err << "vaz-ctl: no state reply within " << devlink::kStateReadWaitMs
+            << " ms: nothing sent, as it could not be verified\n";
+        return kNoAnswer;
+    }
     const int sent = SendRequest(session, system, request, out, err);
     if (sent != kDone) return sent;
     // Each turn is a read or a resend; a take that only needs time (an AUTO

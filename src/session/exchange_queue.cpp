@@ -99,13 +99,16 @@ Exchange ExchangeQueue::Take(Calm calm, std::uint32_t now_ms) {
         repairs_.pop_front();
         return next;
     }
-    if (!requests_.empty()) {
+    const bool read_due = read_asked_ && calm == Calm::kQuiet;
+    if (!requests_.empty() && !(read_due && passed_read_ >= kRequestsBeforeRead)) {
         const devlink::OperatorRequest next = requests_.front().request;
         requests_.pop_front();
+        if (read_asked_) ++passed_read_;
         return next;
     }
-    if (read_asked_ && calm == Calm::kQuiet) {
+    if (read_due) {
         read_asked_ = false;
+        passed_read_ = 0;
         return ReadAsked{};
     }
     return std::monostate{};

@@ -16,6 +16,9 @@ namespace session {
 
 // Requests waiting at most; the rest are dropped and counted.
 inline constexpr std::size_t kMaxWaitingRequests = 32;
+// A read asked waits behind at most this many show-control requests, so a
+// flood of them cannot keep feedback and tally from the switcher's state.
+inline constexpr int kRequestsBeforeRead = 8;
 // A request that waited longer (behind a box, a menu or a long exchange)
 // is dropped: sent that late it would surprise whoever sent it.
 inline constexpr std::uint32_t kStaleAfterMs = 1000;
@@ -55,8 +58,9 @@ class ExchangeQueue {
     // A second ask while one waits is the same read.
     void AskRead() { read_asked_ = true; }
 
-    // The next exchange the moment allows (requests before the read), or
-    // nothing. Requests that waited too long are dropped on the way.
+    // The next exchange the moment allows (repairs, then requests, then the
+    // read, unless the read has waited behind kRequestsBeforeRead of them),
+    // or nothing. Requests that waited too long are dropped on the way.
     Exchange Take(Calm calm, std::uint32_t now_ms);
 
     bool empty() const { return repairs_.empty() && requests_.empty() && !read_asked_; }
@@ -81,6 +85,8 @@ class ExchangeQueue {
     std::deque<devlink::OperatorRequest> repairs_;
     std::deque<Waiting> requests_;
     bool read_asked_ = false;
+    // Requests taken while the read asked waited.
+    int passed_read_ = 0;
     Dropped dropped_;
 };
 

@@ -1,6 +1,7 @@
 #include "take_confirmation.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "expected_state.h"
@@ -13,6 +14,16 @@ namespace {
 
 using devlink::SwitcherAllData;
 using Member = std::uint8_t SwitcherAllData::*;
+
+// Every field an operator request sets; a change in one that no waiting take
+// sets was made by other hands.
+constexpr std::array<Member, 13> kTakeFields = {
+    &SwitcherAllData::pgmCh,      &SwitcherAllData::pvwCh,     &SwitcherAllData::FTB,
+    &SwitcherAllData::StillState, &SwitcherAllData::PIP_State, &SwitcherAllData::TransType,
+    &SwitcherAllData::WipeType,   &SwitcherAllData::Rate,      &SwitcherAllData::AudioType,
+    &SwitcherAllData::AudioCh1,   &SwitcherAllData::AudioCh2,  &SwitcherAllData::AudioVol1,
+    &SwitcherAllData::AudioVol2,
+};
 
 // The record's fields a request sets; none for one that changes no state.
 std::vector<Member> FieldsOf(std::uint8_t code) {
@@ -73,6 +84,10 @@ SwitcherAllData Expected(const SwitcherAllData& before, const devlink::OperatorR
     return after;
 }
 
+bool IsTransition(std::uint8_t code) {
+    return code == devlink::CMD_CUT || code == devlink::CMD_AUTO;
+}
+
 }  // namespace
 
 std::string TakeName(const devlink::OperatorRequest& request) {
@@ -96,11 +111,11 @@ TakeConfirmation::~TakeConfirmation() {
 }
 
 void TakeConfirmation::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
     enabled_ = enabled;
-    if (!enabled) {
-        takes_.clear();
-        resending_.clear();
-    }
+    takes_.clear();
+    resending_.clear();
+    last_read_.reset();
 }
 
 SwitcherAllData TakeConfirmation::ExpectedRecord() const {
@@ -119,12 +134,13 @@ std::optional<TakeConfirmation::Take> TakeConfirmation::TakeOf(
         members.empty()) {
         return std::nullopt;
     }
+    const SwitcherAllData& read = session_.record();
     const SwitcherAllData before = ExpectedRecord();
     const SwitcherAllData after = Expected(before, request);
-    Take take{request,         {}, session_.system().TickMs(), 0, !SetsValue(request.code),
-              !record_unknown_};
+    const std::uint32_t now = session_.system().TickMs();
+    Take take{request, {}, now, now, 0, !SetsValue(request.code), !record_unknown_};
     for (const Member member : members)
-        take.fields.push_back({member, before.*member, after.*member});
+        take.fields.push_back({member, read.*member, before.*member, after.*member});
     return take;
 }
 
@@ -139,19 +155,28 @@ void TakeConfirmation::OnRequestSent(const devlink::OperatorRequest& request, bo
     std::optional<Take> take = TakeOf(request);
     if (!take) return;
     // A later request of the operator's owns the fields it sets: an earlier
-    // take of any of them is not mended any more.
-    take->chained =
-        std::erase_if(takes_, [&take](const Take& earlier) {
-            return std::any_of(
-                earlier.fields.begin(), earlier.fields.end(), [&take](const Field& f) {
-                    return std::any_of(take->fields.begin(), take->fields.end(),
-                                       [&f](const Field& g) { return g.member == f.member; });
-                });
-        }) > 0;
+    // take of any of them is not judged any more, and the later one starts
+    // from that earlier one's guess.
+    const auto shares_fields = [&take](const Take& earlier) {
+        return std::any_of(earlier.fields.begin(), earlier.fields.end(), [&take](const Field& f) {
+            return std::any_of(take->fields.begin(), take->fields.end(),
+                               [&f](const Field& g) { return g.member == f.member; });
+        });
+    };
+    for (const Take& earlier : takes_) {
+        if (!shares_fields(earlier)) continue;
+        take->base_known = false;
+        if (IsTransition(request.code) && IsTransition(earlier.request.code)) {
+            take->after_transition = true;
+            take->after_auto = take->after_auto || earlier.request.code == devlink::CMD_AUTO;
+        }
+    }
+    std::erase_if(takes_, shares_fields);
     if (!sent) {
         ReportUnconfirmed(*take);
         return;
     }
+    if (last_read_unanswered_) next_answer_suspect_ = true;
     takes_.push_back(std::move(*take));
     // Read after the request's own pause, at the next quiet moment.
     session_.AskRead();
@@ -163,79 +188,119 @@ bool TakeConfirmation::Expired(const Take& take, std::uint32_t now_ms) const {
     return static_cast<std::uint32_t>(now_ms - take.since_ms) > window;
 }
 
+bool TakeConfirmation::OthersChanged(const SwitcherAllData& record) const {
+    if (!last_read_) return false;
+    return std::any_of(kTakeFields.begin(), kTakeFields.end(), [&](Member member) {
+        const bool taken = std::any_of(takes_.begin(), takes_.end(), [member](const Take& t) {
+            return std::any_of(t.fields.begin(), t.fields.end(),
+                               [member](const Field& f) { return f.member == member; });
+        });
+        return !taken && record.*member != (*last_read_).*member;
+    });
+}
+
 void TakeConfirmation::OnRecordRead(const RecordRead& read) {
+    const bool answered = read.outcome == devlink::StateRead::kTaken;
+    const bool suspect = answered && next_answer_suspect_;
+    if (read.outcome != devlink::StateRead::kNoLink) last_read_unanswered_ = !answered;
+    if (answered) next_answer_suspect_ = false;
     if (!enabled_) return;
-    if (read.outcome == devlink::StateRead::kTaken) record_unknown_ = false;
-    if (takes_.empty()) return;
+    if (answered) record_unknown_ = false;
+    const bool fresh = answered && !suspect;
+    if (takes_.empty()) {
+        if (fresh) last_read_ = read.record;
+        return;
+    }
+    const bool others_changed = fresh && OthersChanged(read.record);
     std::vector<Take> waiting = std::exchange(takes_, {});
     std::vector<Take> mends;
     const std::size_t resends_before = resending_.size();
     const std::uint32_t now = session_.system().TickMs();
     for (Take& take : waiting) {
-        if (read.outcome == devlink::StateRead::kTaken && Settle(take, read.record, mends)) {
+        Verdict verdict = Verdict::kWait;
+        if (answered) verdict = Judge(take, read.record, fresh, others_changed, mends);
+        if (verdict == Verdict::kDone) continue;
+        if (verdict == Verdict::kWait && !Expired(take, now)) {
+            takes_.push_back(std::move(take));
             continue;
         }
-        if (Expired(take, now)) {
-            ReportUnconfirmed(take);
+        ReportUnconfirmed(take);
+        if (verdict == Verdict::kWait) {
+            // Ran out of time unseen: the record may not be the switcher's.
             record_unknown_ = true;
-            continue;
+            last_read_.reset();
         }
-        takes_.push_back(std::move(take));
     }
     for (Take& mend : mends) takes_.push_back(std::move(mend));
-    // A read that was lost or abandoned is asked again at once (a silent
-    // switcher paces it by the read's own wait); a take that only needs
-    // time, an AUTO running, waits for the next read following makes.
+    if (fresh && !record_unknown_) last_read_ = read.record;
+    // A read that was lost, abandoned or may be an old one's late answer is
+    // asked again at once (a silent switcher paces it by the read's own
+    // wait); a take that only needs time, an AUTO running, waits for the
+    // next read following makes.
     const bool resent = resending_.size() != resends_before;
-    if (!takes_.empty() && !resent && read.outcome != devlink::StateRead::kTaken) {
-        session_.AskRead();
-    }
+    if (!takes_.empty() && !resent && !fresh) session_.AskRead();
 }
 
-bool TakeConfirmation::Settle(Take& take, const SwitcherAllData& record, std::vector<Take>& mends) {
-    const bool done =
-        std::all_of(take.fields.begin(), take.fields.end(),
-                    [&record](const Field& f) { return record.*f.member == f.expected; });
-    if (done) return true;
-    const bool other_hands =
-        take.base_known && !take.chained &&
-        std::any_of(take.fields.begin(), take.fields.end(), [&record](const Field& f) {
-            return record.*f.member != f.before && record.*f.member != f.expected;
-        });
-    if (other_hands) {
-        devlink::Trace("confirm: %s changed on the switcher since, left as it is \n",
+TakeConfirmation::Verdict TakeConfirmation::Judge(Take& take, const SwitcherAllData& record,
+                                                  bool fresh, bool others_changed,
+                                                  std::vector<Take>& mends) {
+    const auto all_fields = [&](auto wanted) {
+        return std::all_of(take.fields.begin(), take.fields.end(),
+                           [&](const Field& f) { return record.*f.member == wanted(f); });
+    };
+    const auto expected = [](const Field& f) { return f.expected; };
+    const auto before = [](const Field& f) { return f.before; };
+    if (all_fields(expected) || (take.after_auto && all_fields(before))) return Verdict::kDone;
+    // An answer that may be an old read's: only a later one can tell.
+    if (!fresh) return Verdict::kWait;
+    // Long after the take a loss and other hands' change look the same: what
+    // is not done is told (an AUTO may still be running), never sent again.
+    const auto since_sent = static_cast<std::uint32_t>(session_.system().TickMs() - take.sent_ms);
+    if (since_sent > kActWithinMs) {
+        return take.request.code == devlink::CMD_AUTO ? Verdict::kWait : Verdict::kReport;
+    }
+    // Still as it was: the take's own fields show the value before it (a
+    // value may also show the last read's, when its earlier take was lost).
+    const bool untouched = std::all_of(take.fields.begin(), take.fields.end(), [&](const Field& f) {
+        const std::uint8_t shown = record.*f.member;
+        return shown == f.before || (!take.toggle && shown == f.read);
+    });
+    if (others_changed || !untouched) {
+        devlink::Trace(take.base_known || others_changed
+                           ? "confirm: %s changed on the switcher since, left as it is \n"
+                           : "confirm: %s followed a take not confirmed, left as it is \n",
                        TakeName(take.request).c_str());
-        return true;
+        return Verdict::kReport;
     }
+    return Act(take, mends);
+}
+
+TakeConfirmation::Verdict TakeConfirmation::Act(Take& take, std::vector<Take>& mends) {
+    const std::uint32_t now = session_.system().TickMs();
     if (!take.toggle) {
-        if (take.resends >= kMaxResends) {
-            ReportUnconfirmed(take);
-            return true;
-        }
+        if (take.resends >= kMaxResends) return Verdict::kReport;
         ++take.resends;
+        take.sent_ms = now;
         Resend(take.request);
-        return false;
+        return Verdict::kWait;
     }
-    if (!take.base_known) {
-        ReportUnconfirmed(take);
-        return true;
-    }
-    if (take.request.code == devlink::CMD_CUT) {
-        // The picture the CUT would have put on air, by setting both rows.
+    // AUTO may still be running on the switcher: its window tells.
+    if (take.request.code == devlink::CMD_AUTO) return Verdict::kWait;
+    // A CUT whose starting point was read, not guessed, is surely lost: the
+    // picture it would have put on air, by setting both rows.
+    if (take.request.code == devlink::CMD_CUT && take.base_known && !take.after_transition) {
         devlink::Trace("confirm: CUT lost, setting PGM and PVW \n");
         for (const Field& field : take.fields) {
             const std::uint8_t code =
                 field.member == &SwitcherAllData::pgmCh ? devlink::CMD_PGM : devlink::CMD_PVW;
-            Take mend{{code, field.expected}, {field}, take.since_ms, 0, false, true};
+            Take mend{{code, field.expected}, {field}, take.since_ms, now, 0, false, true};
             Resend(mend.request);
             mends.push_back(std::move(mend));
         }
-        return true;
+        return Verdict::kDone;
     }
-    // AUTO may still be running on the switcher; FTB and STILL are told.
-    if (take.request.code == devlink::CMD_AUTO) return false;
-    ReportUnconfirmed(take);
-    return true;
+    // FTB and STILL, and a CUT from a guess, are told.
+    return Verdict::kReport;
 }
 
 void TakeConfirmation::Resend(const devlink::OperatorRequest& request) {

@@ -1,14 +1,18 @@
-// Takes that hold on a lossy network. The switcher acknowledges no control
-// request, so while it is on, every operator request is followed by a state
-// read and compared, field by field, with what it should have done:
-// - a request that sets a value is sent again when the record shows it not
-//   done, at most kMaxResends more times;
-// - a toggle is never sent again blindly: a lost CUT is mended by setting
-//   PGM and PVW to what it would have made; a lost AUTO, FTB or STILL is
-//   reported, since a second transition on air is worse than none;
-// - what other hands changed meanwhile is never undone, and a request that a
-//   later one of the operator's replaced is left alone;
-// - what cannot be confirmed within its window is reported.
+// Takes that hold on a lossy network, without ever changing the air by a
+// guess. The switcher acknowledges no control request, so while this is on,
+// every operator request is followed by a state read and compared, field by
+// field, with what it should have done:
+// - it acts only on a read that surely shows the switcher after the take:
+//   an answer within kActWithinMs of sending it, not one that may belong to
+//   a read made before it, showing the take's fields still as they were;
+// - then a request that sets a value is sent again, at most kMaxResends
+//   more times; a lost CUT is mended by setting PGM and PVW to what it
+//   would have made, only when its starting point was read, not guessed;
+//   a lost AUTO, FTB or STILL is reported, since a second transition on air
+//   is worse than none;
+// - a read that shows any change the operator did not make (other hands)
+//   ends acting: what is not as asked is reported, nothing is undone;
+// - a take that no read shows within its window is reported.
 // Acknowledged requests (the pages' settings) are confirmed by their
 // acknowledgement and not looked at here.
 #pragma once
@@ -26,9 +30,12 @@ namespace session {
 inline constexpr int kMaxResends = 3;
 // How long a take may wait for a read that shows it: long enough for several
 // reads lost on the way (300 ms each), longer for an AUTO, whose swap comes
-// only when its rate has run. Resends come much sooner: after each read.
+// only when its rate has run.
 inline constexpr std::uint32_t kConfirmWindowMs = 3000;
 inline constexpr std::uint32_t kAutoConfirmWindowMs = 4000;
+// A read started later than this after a request was sent may show what
+// other hands did since as well as a loss: it confirms, it never resends.
+inline constexpr std::uint32_t kActWithinMs = 1000;
 
 struct Unconfirmed {
     devlink::OperatorRequest request;
@@ -55,26 +62,30 @@ class TakeConfirmation final : private SessionObserver {
     bool idle() const { return takes_.empty(); }
 
   private:
+    using Member = std::uint8_t devlink::SwitcherAllData::*;
     struct Field {
-        std::uint8_t devlink::SwitcherAllData::*member;
-        std::uint8_t before;
-        std::uint8_t expected;
+        Member member;
+        std::uint8_t read;      // as the last read showed it
+        std::uint8_t before;    // as the operator's takes still waiting leave it
+        std::uint8_t expected;  // as this take leaves it
     };
     struct Take {
         devlink::OperatorRequest request;
         std::vector<Field> fields;
-        std::uint32_t since_ms = 0;
+        std::uint32_t since_ms = 0;  // first sent: its window runs from here
+        std::uint32_t sent_ms = 0;   // last sent, resends included
         int resends = 0;
         bool toggle = false;
-        // The record it was judged from showed the switcher after every
-        // earlier take; without that, a toggle found undone may have been
-        // done after all, and is told, never mended.
+        // A read had shown the switcher when it was sent, and no take of the
+        // operator's waited on its fields: its starting point is known.
         bool base_known = true;
-        // It was sent while earlier takes of its fields still waited, which
-        // it replaced: its expectation counts on them, so a value in between
-        // is no sign of other hands.
-        bool chained = false;
+        // A CUT or AUTO sent while an AUTO waited: the switcher either ends
+        // that transition with it or runs both, so either is as asked.
+        bool after_auto = false;
+        // A CUT or AUTO sent while another transition waited unconfirmed.
+        bool after_transition = false;
     };
+    enum class Verdict { kWait, kDone, kReport };
 
     void OnRequestSent(const devlink::OperatorRequest& request, bool sent) override;
     void OnRecordRead(const RecordRead& read) override;
@@ -82,8 +93,13 @@ class TakeConfirmation final : private SessionObserver {
     // The record as the takes still waiting will leave it.
     devlink::SwitcherAllData ExpectedRecord() const;
     std::optional<Take> TakeOf(const devlink::OperatorRequest& request) const;
-    // Settles one take against the record; true when it is done with.
-    bool Settle(Take& take, const devlink::SwitcherAllData& record, std::vector<Take>& mends);
+    // Whether a field the takes waiting do not set differs from the last
+    // read: a change the operator did not make.
+    bool OthersChanged(const devlink::SwitcherAllData& record) const;
+    // fresh: the answer is surely the read's own, not an earlier one's.
+    Verdict Judge(Take& take, const devlink::SwitcherAllData& record, bool fresh,
+                  bool others_changed, std::vector<Take>& mends);
+    Verdict Act(Take& take, std::vector<Take>& mends);
     void Resend(const devlink::OperatorRequest& request);
     void ReportUnconfirmed(const Take& take);
     bool Expired(const Take& take, std::uint32_t now_ms) const;
@@ -94,9 +110,18 @@ class TakeConfirmation final : private SessionObserver {
     std::vector<Take> takes_;  // oldest first
     // Requests this sends itself, so their announcement is no new take.
     std::vector<devlink::OperatorRequest> resending_;
-    // A take ran out of time without a read showing it: the record may not
-    // be the switcher's until the next read.
+    // Until a read shows the switcher (at the start, after a take ran out of
+    // time), the record may not be the switcher's.
     bool record_unknown_ = true;
+    // The last read that surely showed the switcher, for telling other
+    // hands' changes from the operator's.
+    std::optional<devlink::SwitcherAllData> last_read_;
+    // The last read went unanswered: its reply may still come in, late, as
+    // the answer to the next one.
+    bool last_read_unanswered_ = false;
+    // A take went out after such a read, so the next answer may show the
+    // switcher as it was before the take: it confirms, it never acts.
+    bool next_answer_suspect_ = false;
 };
 
 }  // namespace session

@@ -46,6 +46,23 @@ TEST(ExchangeQueue, RequestsGoInArrivalOrderAndTheReadLast) {
     EXPECT_TRUE(queue.empty());
 }
 
+// A flood of show-control commands must not starve the state read that
+// keeps feedback and tally true: it goes after kRequestsBeforeRead of them.
+TEST(ExchangeQueue, AReadAskedWaitsBehindABoundedNumberOfRequests) {
+    ExchangeQueue queue;
+    queue.AskRead();
+    for (int i = 0; i < 20; ++i) queue.Add(Req(devlink::CMD_CUT), 0);
+    std::vector<std::string> expected(session::kRequestsBeforeRead, "131");
+    expected.push_back("read");
+    expected.insert(expected.end(), 20 - session::kRequestsBeforeRead, "131");
+    EXPECT_EQ(Drain(queue), expected);
+    // While busy or during an AUTO, the read still waits its moment.
+    queue.AskRead();
+    for (int i = 0; i < 10; ++i) queue.Add(Req(devlink::CMD_CUT), 0);
+    EXPECT_EQ(Drain(queue, Calm::kCommandsOnly).size(), 10u);
+    EXPECT_EQ(Drain(queue), std::vector<std::string>{"read"});
+}
+
 TEST(ExchangeQueue, ALaterRequestOfTheSameSettingTakesTheWaitingOnesPlace) {
     struct Case {
         const char* name;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -203,7 +204,7 @@ TEST_F(TakeConfirmationTest, ASilentSwitcherLeavesTheTakeReportedWithinItsWindow
     EXPECT_LE(network.elapsed_ms(), 2000u + session::kConfirmWindowMs + 400u);
 }
 
-TEST_F(TakeConfirmationTest, WhatOtherHandsChangedMeanwhileIsLeftAlone) {
+TEST_F(TakeConfirmationTest, WhatOtherHandsChangedMeanwhileIsLeftAloneAndTheTakeTold) {
     LoseRequests(devlink::CMD_PGM, 1);
     // The switcher's own panel puts input 4 on program before the read.
     switchers.on_request = [this](const net::FakeSystem::SentDatagram& sent) {
@@ -219,7 +220,8 @@ TEST_F(TakeConfirmationTest, WhatOtherHandsChangedMeanwhileIsLeftAlone) {
     Take({devlink::CMD_PGM, 3});
     EXPECT_EQ(Sent(), (std::vector<std::string>{"80 03", "49"}));
     EXPECT_EQ(OnAir().pgmCh, 4);
-    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(reports, std::vector<std::string>{"PGM 3 not confirmed"});
+    EXPECT_EQ(trace.Count("confirm: PGM 3 changed on the switcher since, left as it is \n"), 1);
 }
 
 TEST_F(TakeConfirmationTest, ARequestALaterOneReplacedIsNotMended) {
@@ -234,16 +236,164 @@ TEST_F(TakeConfirmationTest, ARequestALaterOneReplacedIsNotMended) {
     EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(TakeConfirmationTest, ACutOnALostPgmEndsWithThePictureBothMeant) {
+// The CUT's starting point was a guess (PGM 3, never read): what it left is
+// told, and no row is set from the guess.
+TEST_F(TakeConfirmationTest, ACutOnALostPgmIsToldNotMendedFromAGuess) {
     LoseRequests(devlink::CMD_PGM, 1);
     Mark();
     session.Send({devlink::CMD_PGM, 3});             // lost
     session.Send({devlink::CMD_CUT, std::nullopt});  // before any read
     for (int i = 0; i < 100 && session.RunNext(); ++i) {
     }
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"80 03", "83", "49"}));
     EXPECT_EQ(OnAir().pgmCh, 2) << "the preview went on air";
-    EXPECT_EQ(OnAir().pvwCh, 3) << "and the program the operator chose went to preview";
+    EXPECT_EQ(OnAir().pvwCh, 1);
+    EXPECT_EQ(reports, std::vector<std::string>{"CUT not confirmed"});
+}
+
+// The switcher ends a running AUTO on a CUT: one swap, as asked. It must
+// never be "mended" back to the picture before the AUTO.
+TEST_F(TakeConfirmationTest, ACutDuringAnAutoIsNeverMendedBack) {
+    Mark();
+    Take({devlink::CMD_AUTO, std::nullopt});  // RATE1 runs for a second
+    network.SleepMs(500);
+    Take({devlink::CMD_CUT, std::nullopt});
+    const std::vector<std::string> sent = Sent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "80 01"), 0);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "81 02"), 0);
+    EXPECT_EQ(OnAir().pgmCh, 2);
+    EXPECT_EQ(OnAir().pvwCh, 1);
+    network.SleepMs(1000);
+    session.AskRead();
+    session.RunNext();
+    EXPECT_EQ(OnAir().pgmCh, 2) << "nothing swapped it back";
+    EXPECT_TRUE(confirmation.idle());
     EXPECT_TRUE(reports.empty());
+}
+
+// A read whose answer could show the switcher before the take, or after
+// others may have changed it, never sends anything: only a read that surely
+// follows the take, soon after it, may resend or mend.
+TEST_F(TakeConfirmationTest, OnlyAReadThatSurelyFollowsTheTakeResendsOrMends) {
+    using D = devlink::SwitcherAllData;
+    struct Case {
+        const char* name;
+        OperatorRequest request;
+        bool request_lost;
+        int replies_lost;          // the reads after the take that get no answer
+        bool late_replies;         // every state reply 320 ms late, one read before the take
+        std::uint8_t D::*changed;  // by the switcher's own panel, at the first read
+        std::uint8_t changed_to;
+        std::vector<std::string> requests;  // every frame but the reads
+        std::vector<std::string> told;
+    };
+    const std::vector<Case> cases = {
+        // PGM 3 arrived; the front panel put input 1 back; the first answer
+        // comes over a second later: the same as a loss, but no longer soon.
+        {"PGM back to before, read late",
+         {devlink::CMD_PGM, 3},
+         false,
+         4,
+         false,
+         &D::pgmCh,
+         1,
+         {"80 03"},
+         {"PGM 3 not confirmed"}},
+        {"CUT undone by the front panel's CUT, read late",
+         {devlink::CMD_CUT, std::nullopt},
+         false,
+         4,
+         false,
+         &D::pgmCh,
+         0,
+         {"83"},
+         {"CUT not confirmed"}},
+        // A PGM lost while the front panel moved a volume: others are at
+        // work, so the PGM is told, not sent again over them.
+        {"other hands elsewhere",
+         {devlink::CMD_PGM, 3},
+         true,
+         0,
+         false,
+         &D::AudioVol1,
+         80,
+         {"80 03"},
+         {"PGM 3 not confirmed"}},
+        // The same loss read soon, and alone, is sent again.
+        {"a loss read at once",
+         {devlink::CMD_PGM, 3},
+         true,
+         0,
+         false,
+         nullptr,
+         0,
+         {"80 03", "80 03"},
+         {}},
+        {"a loss read after one lost answer",
+         {devlink::CMD_PGM, 3},
+         true,
+         1,
+         false,
+         nullptr,
+         0,
+         {"80 03", "80 03"},
+         {}},
+        // The answer to a read made before the CUT comes late, as the first
+        // read's: it shows the rows before the CUT, which had arrived.
+        {"a late answer from before a CUT",
+         {devlink::CMD_CUT, std::nullopt},
+         false,
+         0,
+         true,
+         nullptr,
+         0,
+         {"83"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        switchers.at(0).SetState(Start());
+        ASSERT_EQ(session.Read(), devlink::StateRead::kTaken);
+        if (c.request_lost) LoseRequests(c.request.code, 1);
+        LoseAnswers(devlink::CMD_READ_STATE, c.replies_lost);
+        if (c.late_replies) {
+            switchers.answer_delay = [](const net::FakeSystem::SentDatagram& sent) {
+                return sent.bytes[devlink::kCodeOffset] == devlink::CMD_READ_STATE ? 320u : 1u;
+            };
+            // Unanswered in time: its answer is still on the way.
+            ASSERT_EQ(session.Read(), devlink::StateRead::kNoAnswer);
+        }
+        bool changed = false;
+        switchers.on_request = [&](const net::FakeSystem::SentDatagram& sent) {
+            if (changed || c.changed == nullptr ||
+                sent.bytes[devlink::kCodeOffset] != devlink::CMD_READ_STATE) {
+                return;
+            }
+            D state = OnAir();
+            if (c.request.code == devlink::CMD_CUT) {
+                std::swap(state.pgmCh, state.pvwCh);
+            } else {
+                state.*c.changed = c.changed_to;
+            }
+            switchers.at(0).SetState(state);
+            changed = true;
+        };
+        Mark();
+        Take(c.request);
+        // Following's reads, until the take is done with.
+        for (int i = 0; i < 10 && !confirmation.idle(); ++i) {
+            network.SleepMs(500);
+            session.AskRead();
+            session.RunNext();
+        }
+        std::vector<std::string> requests = Sent();
+        std::erase(requests, "49");
+        EXPECT_EQ(requests, c.requests);
+        EXPECT_EQ(reports, c.told);
+        EXPECT_TRUE(confirmation.idle());
+        switchers.on_request = nullptr;
+    }
 }
 
 TEST_F(TakeConfirmationTest, OffItSendsNothingButTheRequest) {

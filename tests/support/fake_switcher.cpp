@@ -91,8 +91,8 @@ void FakeSwitchers::Respond(const net::FakeSystem::SentDatagram& request) {
         if (!broadcast && request.to.ip != switcher.address().ip) continue;
         auto answer = switcher.Answer(request.bytes, network_.elapsed_ms());
         if (answer && !(loses_answer && loses_answer(request))) {
-            network_.DeliverTo(kAnswerDelayMs, switcher.address(), devlink::kSwitcherPort,
-                               std::move(*answer));
+            network_.DeliverTo(answer_delay ? answer_delay(request) : kAnswerDelayMs,
+                               switcher.address(), devlink::kSwitcherPort, std::move(*answer));
         }
     }
 }

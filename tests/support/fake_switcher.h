@@ -79,6 +79,9 @@ class FakeSwitchers {
     // or the answer of one that took effect.
     std::function<bool(const net::FakeSystem::SentDatagram&)> loses_request;
     std::function<bool(const net::FakeSystem::SentDatagram&)> loses_answer;
+    // A slow network: how many milliseconds the answer to this request takes
+    // (one when unset).
+    std::function<std::uint64_t(const net::FakeSystem::SentDatagram&)> answer_delay;
     // Keeps the first count switchers and takes the others off the network.
     void Truncate(std::size_t count) {
         if (count < switchers_.size()) {

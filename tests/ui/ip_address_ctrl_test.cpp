@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <array>
@@ -54,6 +55,46 @@ TEST(IpAddressCtrl, TypedFieldsAreLimitedTo255AndEmptyOnesReadAsZero) {
         const Read read = ReadBack(ctrl);
         EXPECT_EQ(read.fields, c.fields);
         EXPECT_EQ(read.filled, c.filled);
+    }
+}
+
+// Typed straight through as a user types an address: each key goes to the
+// field that has the focus, as the keyboard would send it.
+TEST(IpAddressCtrl, AnAddressTypedStraightThroughLandsOneFieldPerNumber) {
+    struct Case {
+        const char* typed;
+        bool old_digits;  // the fields hold an address already, the first one selected
+        std::array<int, 4> fields;
+    };
+    const Case cases[] = {
+        {"192.168.1.77", true, {192, 168, 1, 77}},
+        {"192.168.1.77", false, {192, 168, 1, 77}},
+        {"10.78.0.200", true, {10, 78, 0, 200}},
+        {"10.78.0.200", false, {10, 78, 0, 200}},
+        {"1.2.3.4", true, {1, 2, 3, 4}},
+        {"1.2.3.4", false, {1, 2, 3, 4}},
+        {"255.255.255.255", true, {255, 255, 255, 255}},
+        {"255.255.255.255", false, {255, 255, 255, 255}},
+        // A dot from an empty field stays there; two dots after a short
+        // number skip nothing but the field they leave.
+        {".7.8", false, {7, 8, 0, 0}},
+        {"12..5", false, {12, 5, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.old_digits ? " over 10.77.0.111" : ""));
+        CIPAddressCtrl ctrl;
+        if (c.old_digits) ctrl.SetAddress(10, 77, 0, 111);
+        ctrl.show();
+        ctrl.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ctrl));
+        ctrl.Field(0)->setFocus();
+        ctrl.Field(0)->selectAll();
+        for (const char key : std::string(c.typed)) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            QTest::keyClick(focused, key);
+        }
+        EXPECT_EQ(ReadBack(ctrl).fields, c.fields);
     }
 }
 

@@ -2,6 +2,7 @@
 // frame each command sends, device choice, hostile names and exit codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -263,6 +264,67 @@ TEST(Cli, VerifyConfirmsByAReadMendsALossAndTellsWhatItCannot) {
         EXPECT_EQ(switchers.Run(c.arguments), c.status);
         EXPECT_NE((switchers.out.str() + switchers.err.str()).find(c.said), std::string::npos)
             << switchers.out.str() << switchers.err.str();
+    }
+}
+
+// A toggle is judged against the state read before it: a CUT that swapped,
+// an AUTO that ran, FTB or STILL turned off are confirmed, never told lost
+// (a script that retries on status 6 would put a second one on air). No
+// state before: nothing is sent.
+TEST(Cli, VerifyJudgesAToggleAgainstTheStateReadBeforeIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string_view> arguments;
+        std::uint8_t ftb_and_still;  // both, before the request
+        bool answers_state;
+        int status;
+        const char* said;
+        std::uint8_t code;
+        int frames;  // of the toggle sent
+    };
+    const std::vector<Case> cases = {
+        {"cut", {"--verify", "cut"}, 0, true, cli::kDone, "confirmed", devlink::CMD_CUT, 1},
+        {"auto", {"--verify", "auto"}, 0, true, cli::kDone, "confirmed", devlink::CMD_AUTO, 1},
+        {"ftb on", {"--verify", "ftb"}, 0, true, cli::kDone, "confirmed", devlink::CMD_FTB, 1},
+        {"ftb off", {"--verify", "ftb"}, 1, true, cli::kDone, "confirmed", devlink::CMD_FTB, 1},
+        {"still off",
+         {"--verify", "still"},
+         1,
+         true,
+         cli::kDone,
+         "confirmed",
+         devlink::CMD_STILL,
+         1},
+        {"no state to judge by",
+         {"--verify", "cut"},
+         0,
+         false,
+         cli::kNoAnswer,
+         "nothing sent",
+         devlink::CMD_CUT,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSwitchers switchers;
+        for (std::size_t i = 0; i < 2; ++i) {
+            devlink::SwitcherAllData state = switchers.switchers.at(i).state();
+            state.pvwCh = 2;
+            state.FTB = c.ftb_and_still;
+            state.StillState = c.ftb_and_still;
+            switchers.switchers.at(i).SetState(state);
+        }
+        switchers.answer_state = c.answers_state;
+        EXPECT_EQ(switchers.Run(c.arguments), c.status) << switchers.err.str();
+        EXPECT_NE((switchers.out.str() + switchers.err.str()).find(c.said), std::string::npos)
+            << switchers.out.str() << switchers.err.str();
+        const auto& sent = switchers.system.sent();
+        EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
+                                [&c](const net::FakeSystem::SentDatagram& d) {
+                                    return d.bytes.size() > devlink::kCodeOffset &&
+                                           d.bytes[devlink::kCodeOffset] == c.code;
+                                }),
+                  c.frames);
     }
 }
 

@@ -72,6 +72,52 @@ TEST_F(ConfirmedTakesTest, ATakeThatCannotBeConfirmedIsToldBesideTheVersion) {
     EXPECT_FALSE(hub->m_unconfirmed.has_value()) << "a later take confirmed clears it";
 }
 
+// The switcher takes and answers nothing for a while: the key clicked meanwhile
+// stays lit and told. Once it answers again, the lamps show what it holds,
+// not the take that never happened, and the warning goes with that read.
+TEST_F(ConfirmedTakesTest, AfterAnOutageTheLampsShowTheSwitcherNotATakeThatNeverHappened) {
+    DeviceA().answers_state = false;
+    LoseAll(devlink::CMD_PGM);
+    Click(IDC_BTN_PGM2);
+    RunQueue();
+    EXPECT_EQ(Image(IDC_BTN_PGM2), IDB_PGM1_RED + 1);
+    ASSERT_TRUE(hub->m_unconfirmed.has_value());
+    EXPECT_EQ(*hub->m_unconfirmed, "PGM 2 not confirmed");
+
+    DeviceA().answers_state = true;
+    switchers.loses_request = nullptr;
+    hub->m_follower.FollowOnce();
+    RunQueue();
+    EXPECT_EQ(DeviceA().state().pgmCh, 1);
+    EXPECT_EQ(Image(IDC_BTN_PGM1), IDB_PGM1_RED);
+    EXPECT_NE(Image(IDC_BTN_PGM2), IDB_PGM1_RED + 1);
+    EXPECT_FALSE(hub->m_unconfirmed.has_value());
+}
+
+// Show control that cannot have its port says so in a box and beside the
+// version, and a later start that works clears it.
+TEST_F(ConfirmedTakesTest, ShowControlThatCannotStartSaysSoOnScreen) {
+    bridge::BridgeOptions options;
+    options.osc_port = 9000;
+    fake.fail_bind = true;
+    EXPECT_FALSE(hub->SetShowControl(options));
+    fake.fail_bind = false;
+    ASSERT_TRUE(hub->m_show_control_failed.has_value());
+    EXPECT_EQ(*hub->m_show_control_failed, "show control off: UDP port 9000 could not be had");
+    boxes.clear();
+    hub->TellShowControlFailed();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Err");
+    EXPECT_TRUE(boxes[0].text.contains("UDP port 9000")) << boxes[0].text.toStdString();
+
+    EXPECT_TRUE(hub->SetShowControl(options));
+    EXPECT_FALSE(hub->m_show_control_failed.has_value());
+    boxes.clear();
+    hub->TellShowControlFailed();
+    EXPECT_TRUE(boxes.empty());
+    hub->SetShowControl(std::nullopt);
+}
+
 TEST_F(ConfirmedTakesTest, ShowControlIsFedOnlyWhatAReadConfirmed) {
     bridge::BridgeOptions options;
     options.feedback = {kShowController};

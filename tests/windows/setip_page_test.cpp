@@ -3,6 +3,7 @@
 #include "setip_page.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -35,6 +36,20 @@ void TypeAddress(const class_switcher_setip* window, const QStringList& fields) 
         QLineEdit* field = AddressField(window)->Field(i);
         field->clear();
         QTest::keyClicks(field, fields[i]);
+    }
+}
+
+// Typed as a user types it: the first field's old digits selected, then every
+// key to whichever field has the focus.
+void TypeStraightThrough(const class_switcher_setip* window, const std::string& typed) {
+    CIPAddressCtrl* address = AddressField(window);
+    address->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(address->window()));
+    address->Field(0)->setFocus();
+    address->Field(0)->selectAll();
+    for (const char key : typed) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), key);
     }
 }
 
@@ -157,6 +172,27 @@ TEST_F(SetIpTest, ConfirmsOnlyWhenTheFrameWentOut) {
         }
         EXPECT_EQ(boxes[0].type, MB_OK);
     }
+}
+
+// The address control's own example, typed straight over the switcher's
+// address, goes out as typed; the broadcast address is refused by name.
+TEST_F(SetIpTest, AnAddressTypedStraightThroughIsTheOneSentOrRefused) {
+    class_switcher_setip* window = PressGear(*hub);
+    TypeStraightThrough(window, "192.168.1.77");
+    EXPECT_EQ(ShownAddress(window), "192.168.1.77");
+    std::size_t mark = Mark();
+    PressChange(window);
+    ASSERT_EQ(SentSince(mark).size(), 1u);
+    EXPECT_EQ(testing_support::ToHex(hub->m_panel_state.m_new_ip_payload),
+              "C0 A8 01 4D 00 00 00 00 00 00 00 00");
+
+    boxes.clear();
+    TypeStraightThrough(window, "255.255.255.255");
+    mark = Mark();
+    PressChange(window);
+    EXPECT_TRUE(SentSince(mark).empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith("255.255.255.255 ")) << boxes[0].text.toStdString();
 }
 
 // An address nobody could reach the switcher at is refused with an "Err"

@@ -8,7 +8,8 @@
 
 namespace {
 constexpr int kFieldMax = 255;
-}
+constexpr int kLastField = 3;
+}  // namespace
 
 CIPAddressCtrl::CIPAddressCtrl(QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
@@ -50,26 +51,49 @@ int CIPAddressCtrl::GetAddress(std::uint8_t& f0, std::uint8_t& f1, std::uint8_t&
     return filled;
 }
 
+void CIPAddressCtrl::MoveTo(int index) {
+    Field(index)->setFocus();
+    Field(index)->selectAll();
+}
+
+int CIPAddressCtrl::IndexOf(const QObject* field) const {
+    for (int i = 0; i <= kLastField; ++i) {
+        if (field == Field(i)) return i;
+    }
+    return -1;
+}
+
 // Like the platform's control: a value above 255 is corrected to 255, and a
 // full field moves on to the next one.
 void CIPAddressCtrl::ClampField(int index) {
     QLineEdit* field = Field(index);
     if (field->text().toInt() > kFieldMax) field->setText(QString::number(kFieldMax));
-    if (field->text().size() == 3 && index < 3) Field(index + 1)->setFocus();
+    if (field->text().size() == 3 && index < kLastField) {
+        MoveTo(index + 1);
+        m_moved_by_itself = true;
+    }
 }
 
-// A dot typed into a field moves on to the next field.
+// A dot moves on from a field that holds digits; right after a full field
+// moved on by itself it is that move, so "192.168.1.77" typed straight
+// through lands one field per number.
+void CIPAddressCtrl::OnDot(int index) {
+    if (m_moved_by_itself) {
+        m_moved_by_itself = false;
+        return;
+    }
+    if (index >= 0 && index < kLastField && !Field(index)->text().isEmpty()) MoveTo(index + 1);
+}
+
 bool CIPAddressCtrl::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Period) {
-        for (int i = 0; i < 3; ++i) {
-            if (watched == Field(i)) {
-                Field(i + 1)->setFocus();
-                Field(i + 1)->selectAll();
-                return true;
-            }
+    const int index = IndexOf(watched);
+    if (index >= 0 && event->type() == QEvent::MouseButtonPress) m_moved_by_itself = false;
+    if (index >= 0 && event->type() == QEvent::KeyPress) {
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Period) {
+            OnDot(index);
+            return true;
         }
-        return true;
+        m_moved_by_itself = false;
     }
     return QWidget::eventFilter(watched, event);
 }

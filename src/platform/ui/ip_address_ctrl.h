@@ -23,6 +23,14 @@ class CIPAddressCtrl : public QWidget {
 
   private:
     void ClampField(int index);
+    // Focus to the field, its old digits selected so typing replaces them.
+    void MoveTo(int index);
+    // A dot typed into this field.
+    void OnDot(int index);
+    int IndexOf(const QObject* field) const;
 
     std::array<QLineEdit*, 4> m_fields{};
+    // A full field just moved focus on by itself: the dot that usually
+    // follows three digits is that same move, not one more.
+    bool m_moved_by_itself = false;
 };
