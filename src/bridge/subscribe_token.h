@@ -1,8 +1,7 @@
 // Tokens that a subscriber returns to show that it receives at the address
-// its subscribe came from. Each is 64 bits straight from the system's random
-// source (std::random_device: getrandom or RDRAND on Linux, RtlGenRandom on
-// Windows), one source per bridge: a generator seeded once, such as
-// std::mt19937, would give its whole state away to whoever collects a few
+// its subscribe came from. Each is 64 bits straight from std::random_device,
+// the system's entropy source, one per bridge: a generator seeded once, such
+// as std::mt19937, would give its whole state away to whoever collects a few
 // hundred of its tokens, and with it every token to come.
 #pragma once
 
