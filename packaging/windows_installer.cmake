@@ -56,26 +56,6 @@ install(CODE "
     endforeach()
   endif()")
 
-set(CPACK_GENERATOR NSIS ZIP)
-set(CPACK_PACKAGE_NAME VA_ZERIDIVE)
-set(CPACK_PACKAGE_VENDOR "VA_ZERIDIVE developers")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Control panel for networked 6284 video switchers")
-set(CPACK_PACKAGE_FILE_NAME VA_ZERIDIVE-${PROJECT_VERSION}-win64)
-set(CPACK_PACKAGE_INSTALL_DIRECTORY VA_ZERIDIVE)
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_STRIP_FILES ON)
-# The Start menu entry: program file name, then the entry's text.
-set(CPACK_PACKAGE_EXECUTABLES VA_ZERIDIVE VA_ZERIDIVE)
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-set(CPACK_NSIS_PACKAGE_NAME VA_ZERIDIVE)
-set(CPACK_NSIS_DISPLAY_NAME "VA_ZERIDIVE ${PROJECT_VERSION}")
-set(CPACK_NSIS_INSTALLED_ICON_NAME VA_ZERIDIVE.exe)
-set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/res/windows/program.ico)
-set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/res/windows/program.ico)
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-# A 64-bit installer for a 64-bit program: it installs under Program Files,
-# not Program Files (x86), and registers its uninstaller in the 64-bit view.
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# The installer's names and what it does with the user's settings.
+include(${CMAKE_CURRENT_LIST_DIR}/windows_nsis.cmake)
 include(CPack)

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The Windows installer's own commands, without a Qt for Windows: CPack and
+# makensis build a stand-in installer from the very settings the real one
+# uses (nsis_check/ around windows_nsis.cmake), and Wine runs it in a
+# throwaway prefix on a private X display, for a user whose settings have
+# show control on:
+#   1. a silent install clears the show-control switch and keeps the rest;
+#   2. a silent uninstall keeps the user's settings and removes the
+#      installer's vendor key;
+#   3. installed again, an uninstall answered "Yes" removes the settings and
+#      the then empty vendor key.
+# Skipped (77) without makensis, Wine, Xvfb or xdotool.
+set -euo pipefail
+readonly kSkipped=77
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+for tool in makensis "$wine" "$wineserver" Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "SKIPPED: no $tool"; exit $kSkipped; }
+done
+
+readonly kSettings='HKCU\Software\VA_ZERIDIVE\VA_ZERIDIVE'
+readonly kSettingsVendor='HKCU\Software\VA_ZERIDIVE'
+readonly kInstallerVendor='HKLM\Software\VA_ZERIDIVE developers'
+readonly kTitle='VA_ZERIDIVE Uninstall'
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vaz-check-nsis.XXXXXX")
+export WINEPREFIX=$work/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck source=scripts/xvfb.sh
+. "$root/scripts/xvfb.sh"
+cleanup() {
+  "$wineserver" -k 2>/dev/null || true
+  stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+check() {  # check DESCRIPTION COMMAND...: ok when COMMAND succeeds
+  local description=$1
+  shift
+  if "$@" >/dev/null 2>&1; then
+    echo "ok   $description"
+  else
+    echo "FAIL $description"
+    failures=$((failures + 1))
+  fi
+}
+wait_for() {  # wait_for SECONDS COMMAND...: true once COMMAND succeeds
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.25
+  done
+}
+has() { "$wine" reg query "$@"; }  # has KEY [/v VALUE]
+lacks() { ! has "$@"; }
+# At least N windows of the uninstaller (its pages, its questions) show.
+uninstall_windows() { [ "$(xdotool search --onlyvisible --name "^$kTitle" | wc -l)" -ge "$1" ]; }
+# Waits until Wine's programs, the uninstaller's copy of itself among them,
+# have ended.
+all_ended() {
+  timeout 120 "$wineserver" -w || { echo "FAIL Wine's programs still ran after 120 s"; exit 1; }
+}
+
+echo "== the stand-in installer (makensis)"
+cmake -S "$here/nsis_check" -B "$work/build" >"$work/cmake.log" 2>&1 ||
+  { cat "$work/cmake.log"; exit 1; }
+(cd "$work/build" && cpack -G NSIS) >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" "$work"/build/_CPack_Packages/*/NSIS/NSISOutput.log 2>/dev/null; exit 1; }
+installer=$(ls "$work"/build/VA_ZERIDIVE-*-win64.exe)
+echo "ok   makensis compiled the installer and its uninstaller"
+
+display=""
+start_xvfb display -screen 0 1024x768x24 || exit 1
+export DISPLAY=$display
+timeout 300 "$wine" wineboot --init >/dev/null 2>&1
+program_dir="$WINEPREFIX/drive_c/Program Files/VA_ZERIDIVE"
+# What the program keeps for a user who turned show control on.
+"$wine" reg add "$kSettings\\bridge" /v enabled /t REG_SZ /d true /f >/dev/null
+"$wine" reg add "$kSettings\\bridge" /v oscPort /t REG_SZ /d 9000 /f >/dev/null
+"$wine" reg add "$kSettings" /v follow /t REG_SZ /d true /f >/dev/null
+
+echo "== silent install, silent uninstall"
+timeout 120 "$wine" "$installer" /S
+all_ended
+check "the installer installed the program" test -f "$program_dir/VA_ZERIDIVE.exe"
+check "it cleared the show-control switch" lacks "$kSettings\\bridge" /v enabled
+check "and kept the show-control port" has "$kSettings\\bridge" /v oscPort
+check "and the other settings" has "$kSettings" /v follow
+check "it wrote its install key under its vendor's key" has "$kInstallerVendor"
+timeout 120 "$wine" "$program_dir/Uninstall.exe" /S
+all_ended
+check "the silent uninstall removed the program" test ! -e "$program_dir/VA_ZERIDIVE.exe"
+check "and kept the user's settings" has "$kSettings\\bridge" /v oscPort
+check "and removed its vendor's key, then empty" lacks "$kInstallerVendor"
+
+echo "== installed again, uninstalled answering Yes"
+timeout 120 "$wine" "$installer" /S
+all_ended
+"$wine" "$program_dir/Uninstall.exe" >/dev/null 2>&1 &
+# The confirmation page, its Uninstall button focused; then the question,
+# over the progress page.
+if wait_for 60 uninstall_windows 1; then
+  xdotool key Return
+  if wait_for 60 uninstall_windows 2; then
+    xdotool key y
+    wait_for 60 lacks "$kSettings" || true
+  fi
+  # The finished page's Close.
+  wait_for 60 test ! -e "$program_dir/VA_ZERIDIVE.exe" && sleep 1 && xdotool key Return
+fi
+all_ended
+check "the uninstaller asked, and removed the settings on Yes" lacks "$kSettings"
+check "and the settings' vendor key, then empty" lacks "$kSettingsVendor"
+check "and the program" test ! -e "$program_dir/VA_ZERIDIVE.exe"
+
+[ $failures -eq 0 ]
