@@ -195,6 +195,25 @@ TEST_F(RunBridgeTest, ABurstBeyondTheQueueIsCountedInOneLogLine) {
     EXPECT_EQ(cuts_sent + dropped, kCuts) << "each CUT either sent or counted as dropped";
 }
 
+// A sustained flood of commands must not starve the reads that keep feedback
+// and tally true, nor the read /vaz/sync asks for.
+TEST_F(RunBridgeTest, AFloodOfCommandsStillLetsTheStateBeRead) {
+    constexpr std::uint64_t kFloodFromMs = 1000;
+    constexpr std::uint64_t kFloodToMs = 3000;
+    for (std::uint64_t at = kFloodFromMs; at < kFloodToMs; at += 2) OscAt(at, {"/vaz/cut", {}});
+    OscAt(2000, {"/vaz/sync", {}});
+    ASSERT_TRUE(Run({}, kFloodToMs));
+    const auto reads_between = [this](std::uint64_t from_ms, std::uint64_t to_ms) {
+        return std::count_if(
+            harness_.system.sent().begin(), harness_.system.sent().end(), [&](const auto& sent) {
+                return sent.to == kDeviceA && sent.at_ms >= from_ms && sent.at_ms < to_ms &&
+                       sent.bytes[devlink::kCodeOffset] == devlink::CMD_READ_STATE;
+            });
+    };
+    EXPECT_GE(reads_between(kFloodFromMs + 100, 2000), 1) << "following's reads";
+    EXPECT_GE(reads_between(2000, 2100), 1) << "the read /vaz/sync asked for";
+}
+
 TEST_F(RunBridgeTest, DoesNotStartWithoutItsOscPort) {
     harness_.system.fail_bind = true;
     EXPECT_FALSE(Run({}, 1000));

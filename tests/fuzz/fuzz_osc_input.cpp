@@ -23,6 +23,7 @@ class RecordingHost final : public bridge::BridgeHost {
         requests.push_back(request);
     }
     void ReadState() override {}
+    bool ExchangeRunning() const override { return false; }
 
     std::vector<devlink::OperatorRequest> requests;
 };

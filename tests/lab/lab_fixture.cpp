@@ -5,13 +5,13 @@
 
 namespace lab {
 
-void LabTest::SelectDeviceAt(std::size_t device, const std::string& ip) {
+void LabTest::SelectDeviceAt(devlink::DeviceLink& link, std::size_t device, const std::string& ip) {
     const auto record = sim_log_.DeviceRecordOf(Name(device), ip);
     ASSERT_TRUE(record.has_value()) << "no START line for " << Name(device);
-    link_.m_device_table = {};
-    link_.m_device_table[0] = *record;
-    link_.m_device_count = 1;
-    link_.m_device_index = 0;
+    link.m_device_table = {};
+    link.m_device_table[0] = *record;
+    link.m_device_count = 1;
+    link.m_device_index = 0;
 }
 
 devlink::SwitcherAllData LabTest::SimState(std::size_t device) const {

@@ -24,8 +24,12 @@ class LabTest : public testing::Test {
 
     // Points the link at a device as a search would have, without spending
     // the search's two seconds: identity bytes from the simulator's log.
-    void SelectDevice(std::size_t device) { SelectDeviceAt(device, Ip(device)); }
-    void SelectDeviceAt(std::size_t device, const std::string& ip);
+    void SelectDevice(std::size_t device) { SelectDeviceAt(link_, device, Ip(device)); }
+    void SelectDeviceAt(std::size_t device, const std::string& ip) {
+        SelectDeviceAt(link_, device, ip);
+    }
+    // The same for another link (a session's).
+    void SelectDeviceAt(devlink::DeviceLink& link, std::size_t device, const std::string& ip);
 
     // The device's state as the simulator holds it.
     devlink::SwitcherAllData SimState(std::size_t device) const;

@@ -14,14 +14,7 @@ using LabLossyTakes = LabTest;
 
 TEST_F(LabLossyTakes, TwoHundredMixedTakesAllEndOnTheSwitcher) {
     session::SwitcherSession session(system_, windows_);
-    {
-        devlink::DeviceLink& link = session::SessionTestAccess::Link(session);
-        const auto record = sim_log_.DeviceRecordOf(Name(0), Ip(0));
-        ASSERT_TRUE(record.has_value());
-        link.m_device_table[0] = *record;
-        link.m_device_count = 1;
-        link.m_device_index = 0;
-    }
+    SelectDeviceAt(session::SessionTestAccess::Link(session), 0, Ip(0));
     std::vector<std::string> reports;
     session::TakeConfirmation confirmation(
         session, [&reports](const session::Unconfirmed& take) { reports.push_back(take.text); });

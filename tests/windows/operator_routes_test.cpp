@@ -108,7 +108,7 @@ const std::vector<Route>& Routes() {
          "81 09"},
         {"CUT", Key(IDC_BTN_CUT), {"cut"}, {"/vaz/cut", {}}, "83"},
         {"AUTO", Key(IDC_BTN_AUTO), {"auto"}, {"/vaz/auto", {}}, "84"},
-        {"FTB", Key(IDC_BTN_FTB), {"ftb"}, {"/vaz/ftb", {std::int64_t{1}}}, "85"},
+        {"FTB", Key(IDC_BTN_FTB), {"ftb"}, {"/vaz/ftb", {}}, "85"},
         {"STILL", Key(IDC_BTN_STILL), {"still"}, {"/vaz/still", {}}, "CD"},
         {"PIP on", Key(IDC_BTN_PIP), {"pip", "on"}, {"/vaz/pip", {std::int64_t{1}}}, "86 01"},
         {"MIX",
