@@ -3,47 +3,35 @@
 // confirmation must take that as done, never put the picture before the
 // AUTO back on air.
 
-#include "lab_fixture.h"
-#include "session/take_confirmation.h"
-#include "session_test_access.h"
+#include "confirmed_session.h"
 
 namespace lab {
 namespace {
 
-using LabCutDuringAuto = LabTest;
+using LabCutDuringAuto = LabConfirmedSession;
 
 TEST_F(LabCutDuringAuto, TheCutEndsTheTransitionAndNothingPutsTheOldPictureBack) {
-    session::SwitcherSession session(system_, windows_);
-    SelectDeviceAt(session::SessionTestAccess::Link(session), 0, Ip(0));
-    std::vector<std::string> reports;
-    session::TakeConfirmation confirmation(
-        session, [&reports](const session::Unconfirmed& take) { reports.push_back(take.text); });
-    confirmation.SetEnabled(true);
-    ASSERT_EQ(session.Read(), devlink::StateRead::kTaken);
-    const devlink::SwitcherAllData start = session.record();
-    const auto run_queue = [&session] {
-        for (int turn = 0; turn < 100 && session.RunNext(); ++turn) {
-        }
-    };
+    ASSERT_TRUE(ReadUntilTaken());
+    const devlink::SwitcherAllData start = session_.record();
 
-    session.Send({devlink::CMD_AUTO, std::nullopt});  // runs for two seconds
-    run_queue();
+    session_.Send({devlink::CMD_AUTO, std::nullopt});  // runs for two seconds
+    RunQueue();
     system_.SleepMs(500);
-    session.Send({devlink::CMD_CUT, std::nullopt});
-    run_queue();
+    session_.Send({devlink::CMD_CUT, std::nullopt});
+    RunQueue();
     // Following's reads, past the end the AUTO would have had.
     for (int i = 0; i < 15; ++i) {
         system_.SleepMs(200);
-        session.AskRead();
-        run_queue();
+        session_.AskRead();
+        RunQueue();
     }
 
     const devlink::SwitcherAllData on_air = SimState(0);
     EXPECT_EQ(on_air.pgmCh, start.pvwCh) << "one transition: the preview went on air";
     EXPECT_EQ(on_air.pvwCh, start.pgmCh);
     EXPECT_EQ(trace_.Count("confirm: CUT lost, setting PGM and PVW \n"), 0);
-    EXPECT_TRUE(confirmation.idle());
-    EXPECT_TRUE(reports.empty()) << reports.front();
+    EXPECT_TRUE(confirmation_.idle());
+    EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
 }  // namespace

@@ -2,35 +2,24 @@
 // way: with every take confirmed, 200 mixed PGM, PVW and CUT takes all end on
 // the switcher, and none is told as lost.
 
-#include "lab_fixture.h"
+#include "confirmed_session.h"
 #include "mixed_takes.h"
-#include "session/take_confirmation.h"
-#include "session_test_access.h"
 
 namespace lab {
 namespace {
 
-using LabLossyTakes = LabTest;
+using LabLossyTakes = LabConfirmedSession;
 
 TEST_F(LabLossyTakes, TwoHundredMixedTakesAllEndOnTheSwitcher) {
-    session::SwitcherSession session(system_, windows_);
-    SelectDeviceAt(session::SessionTestAccess::Link(session), 0, Ip(0));
-    std::vector<std::string> reports;
-    session::TakeConfirmation confirmation(
-        session, [&reports](const session::Unconfirmed& take) { reports.push_back(take.text); });
-    confirmation.SetEnabled(true);
-    // What the switcher holds, read until a reply comes through the loss.
-    for (int i = 0; i < 20 && session.Read() != devlink::StateRead::kTaken; ++i) {
-    }
-    session::MixedTakes mixed(session.record().pgmCh, session.record().pvwCh);
+    ASSERT_TRUE(ReadUntilTaken());
+    session::MixedTakes mixed(session_.record().pgmCh, session_.record().pvwCh);
     int ended_on_switcher = 0;
     constexpr int kTakes = 200;
     for (int take = 0; take < kTakes; ++take) {
-        mixed.SendNext(session);
+        mixed.SendNext(session_);
         if (take % 2 == 0) trace_.Clear();
-        for (int turn = 0; turn < 100 && session.RunNext(); ++turn) {
-        }
-        ASSERT_TRUE(confirmation.idle()) << "take " << take;
+        RunQueue();
+        ASSERT_TRUE(confirmation_.idle()) << "take " << take;
         const devlink::SwitcherAllData on_air = SimState(0);
         if (mixed.Holds(on_air.pgmCh, on_air.pvwCh)) {
             ++ended_on_switcher;
@@ -50,7 +39,7 @@ TEST_F(LabLossyTakes, TwoHundredMixedTakesAllEndOnTheSwitcher) {
         }
     }
     EXPECT_EQ(ended_on_switcher, kTakes);
-    EXPECT_TRUE(reports.empty()) << reports.size() << " told as lost, the first " << reports[0];
+    EXPECT_TRUE(reports_.empty()) << reports_.size() << " told as lost, the first " << reports_[0];
     EXPECT_GT(sim_log_.Count("(reply lost)"), 0u) << "the loss was on";
 }
 
