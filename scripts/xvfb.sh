@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that draw on a private X display (Xvfb).
 #
 # A fixed display number is not ours to take: another server may hold it,

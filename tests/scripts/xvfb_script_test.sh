@@ -55,7 +55,7 @@ else
   echo "skip no second network namespace to be had (unshare -rn)"
 fi
 
-failed=unset
+failed="unset"
 start_xvfb failed -screen 0 no-such-size 2>"$work/failed.err"
 check "a server that cannot start is an error" 1 $?
 check "that names no display" "" "$failed"
@@ -67,12 +67,10 @@ mkdir "$work/silent" "$work/liar"
 printf '#!/bin/sh\nexec sleep 60\n' >"$work/silent/Xvfb"
 printf '#!/bin/sh\necho "${1#:}" >&3\nexec sleep 60\n' >"$work/liar/Xvfb"
 chmod +x "$work/silent/Xvfb" "$work/liar/Xvfb"
-hung=unset
 PATH=$work/silent:$PATH start_xvfb hung 2>"$work/hung.err"
 check "a server that names no display in time is an error" 1 $?
 check "with the reason" yes "$(grep -q 'named no display within 2 s' "$work/hung.err" && echo yes)"
 check "and is ended" no "$(alive "${xvfb_pids[-1]}")"
-named=unset
 PATH=$work/liar:$PATH start_xvfb named 2>"$work/named.err"
 check "a server that names a display it does not serve is an error" 1 $?
 check "with the reason" yes "$(grep -q 'which does not answer' "$work/named.err" && echo yes)"
