@@ -1,13 +1,18 @@
 // Takes on a lossy network, in the lab against a simulator started with
-// --drop F --drop-replies F: N mixed PGM, PVW and CUT takes with take
-// confirmation off and then on, and for each run how many ended on the
-// switcher, how many were told as not confirmed, how many missed silently,
-// the datagrams each take cost and the time from the request to its
-// confirmation. Usage: vaz-take-bench [TAKES]   (in scripts/lab run)
+// --drop F --drop-replies F (and --delay-ms for late replies): N mixed PGM,
+// PVW and CUT takes with take confirmation off and then on, and for each run
+// how many ended on the switcher, how many were told as not confirmed, how
+// many missed silently, the datagrams each take cost, the requests sent
+// again or mended, how many of those were for a take whose first request
+// had arrived (from the simulator's log), and the time from the request to
+// its confirmation. Usage: vaz-take-bench [TAKES]   (in scripts/lab run)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,15 +25,67 @@
 
 namespace {
 
-// Counts the datagrams the program sends.
+// Counts the datagrams the program sends, and of them the requests (all but
+// the state reads).
 class CountingSystem final : public net::ForwardingSystem {
   public:
     explicit CountingSystem(net::System& inner) : net::ForwardingSystem(inner) {}
     int SendTo(net::SocketHandle s, std::span<const std::uint8_t> b, net::Endpoint to) override {
         ++sent;
+        if (b.size() > devlink::kCodeOffset && b[devlink::kCodeOffset] != devlink::CMD_READ_STATE) {
+            ++requests;
+        }
         return net::ForwardingSystem::SendTo(s, b, to);
     }
     std::size_t sent = 0;
+    std::size_t requests = 0;
+};
+
+// The simulator's log, read on from where it was last read: whether the
+// first request it received since then reached its device or was dropped.
+class SimLogTail {
+  public:
+    explicit SimLogTail(const char* path) {
+        if (path != nullptr) file_.open(path);
+        Skip();
+    }
+    bool available() const { return file_.is_open(); }
+    void Skip() {
+        std::string line;
+        while (file_.is_open() && std::getline(file_, line)) {
+        }
+        file_.clear();
+    }
+    std::optional<bool> FirstRequestArrived() {
+        std::vector<std::string> lines;
+        for (std::string line; file_.is_open() && std::getline(file_, line);) {
+            lines.push_back(line);
+        }
+        file_.clear();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].find(" RX ") == std::string::npos || IsStateRead(lines[i])) continue;
+            const bool dropped = i + 1 < lines.size() &&
+                                 lines[i + 1].find(" DROP ") != std::string::npos &&
+                                 lines[i + 1].find("(reply lost)") == std::string::npos;
+            return !dropped;
+        }
+        return std::nullopt;
+    }
+
+  private:
+    // The RX line's bytes follow "len=N "; the code is the 17th.
+    static bool IsStateRead(const std::string& line) {
+        const std::size_t len = line.find(" len=");
+        if (len == std::string::npos) return false;
+        std::istringstream bytes(line.substr(line.find(' ', len + 1) + 1));
+        std::string byte;
+        for (std::size_t i = 0; i <= devlink::kCodeOffset && bytes >> byte; ++i) {
+            if (i == devlink::kCodeOffset)
+                return std::stoul(byte, nullptr, 16) == devlink::CMD_READ_STATE;
+        }
+        return false;
+    }
+    std::ifstream file_;
 };
 
 class QuietWindows final : public devlink::LinkWindows {
@@ -51,7 +108,8 @@ double Percentile(std::vector<double> values, double p) {
     return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
-void Run(session::SwitcherSession& session, CountingSystem& counting, bool confirm, int takes) {
+void Run(session::SwitcherSession& session, CountingSystem& counting, SimLogTail& sim_log,
+         bool confirm, int takes) {
     std::size_t reported = 0;
     session::TakeConfirmation confirmation(session,
                                            [&](const session::Unconfirmed&) { ++reported; });
@@ -65,16 +123,26 @@ void Run(session::SwitcherSession& session, CountingSystem& counting, bool confi
     int ended = 0;
     int told = 0;
     std::size_t datagrams = 0;
+    std::size_t repairs = 0;
+    std::size_t repairs_of_arrived = 0;
     std::vector<double> confirm_ms;
     for (int take = 0; take < takes; ++take) {
         const std::size_t reported_before = reported;
         const std::size_t sent_before = counting.sent;
+        const std::size_t requests_before = counting.requests;
+        sim_log.Skip();
         const auto start = std::chrono::steady_clock::now();
         mixed.SendNext(session);
         for (int turn = 0; turn < 200 && session.RunNext(); ++turn) {
         }
         const auto end = std::chrono::steady_clock::now();
         datagrams += counting.sent - sent_before;
+        const std::size_t requests = counting.requests - requests_before;
+        const std::size_t repaired = requests > 0 ? requests - 1 : 0;
+        repairs += repaired;
+        if (repaired > 0 && sim_log.FirstRequestArrived().value_or(false)) {
+            repairs_of_arrived += repaired;
+        }
         if (confirm) {
             confirm_ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         }
@@ -86,9 +154,11 @@ void Run(session::SwitcherSession& session, CountingSystem& counting, bool confi
     }
     std::printf(
         "confirmation %-3s  %d takes: %d ended on the switcher (%.1f %%), %d told, "
-        "%d silent misses; %.2f datagrams a take",
+        "%d silent misses; %.2f datagrams a take; %zu sent again or mended, %s of them for "
+        "a take that had arrived",
         confirm ? "on" : "off", takes, ended, 100.0 * ended / takes, told, takes - ended - told,
-        static_cast<double>(datagrams) / takes);
+        static_cast<double>(datagrams) / takes, repairs,
+        sim_log.available() ? std::to_string(repairs_of_arrived).c_str() : "(no simulator log)");
     if (confirm) {
         std::printf("; request to confirmation median %.1f ms, p99 %.1f ms",
                     Percentile(confirm_ms, 0.5), Percentile(confirm_ms, 0.99));
@@ -114,7 +184,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     session.Choose(0);
-    Run(session, counting, false, takes);
-    Run(session, counting, true, takes);
+    // The lab names the simulator's log, which tells which takes arrived.
+    SimLogTail sim_log(std::getenv("VAZ_SIM_LOG"));
+    Run(session, counting, sim_log, false, takes);
+    Run(session, counting, sim_log, true, takes);
     return 0;
 }

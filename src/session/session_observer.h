@@ -4,6 +4,8 @@
 // one action is seen the same way whoever made it.
 #pragma once
 
+#include <cstdint>
+
 #include "link/device_link.h"
 #include "link/operator_commands.h"
 
@@ -16,6 +18,8 @@ struct RecordRead {
     bool background = false;
     bool changed = false;  // the record differs from before the read
     const devlink::SwitcherAllData& record;
+    // From the request to its end: for a read taken, how long its answer took.
+    std::uint32_t took_ms = 0;
 };
 
 class SessionObserver {

@@ -103,7 +103,7 @@ bool SwitcherSession::RunNext() {
             ReadAndAnnounce(true);
         } else {
             for (SessionObserver* observer : std::vector(observers_)) {
-                observer->OnRecordRead({devlink::StateRead::kNoLink, true, false, record()});
+                observer->OnRecordRead({devlink::StateRead::kNoLink, true, false, record(), 0});
             }
         }
         return true;
@@ -113,6 +113,7 @@ bool SwitcherSession::RunNext() {
 
 devlink::StateRead SwitcherSession::ReadAndAnnounce(bool background) {
     const devlink::SwitcherAllData before = record();
+    const std::uint32_t start_ms = system_.TickMs();
     devlink::StateRead outcome = devlink::StateRead::kNoAnswer;
     if (background) {
         host_->BeginAbandonableRead();
@@ -121,7 +122,8 @@ devlink::StateRead SwitcherSession::ReadAndAnnounce(bool background) {
     } else {
         outcome = link_.ReadState() ? devlink::StateRead::kTaken : devlink::StateRead::kNoAnswer;
     }
-    const RecordRead read{outcome, background, record() != before, record()};
+    const RecordRead read{outcome, background, record() != before, record(),
+                          system_.TickMs() - start_ms};
     for (SessionObserver* observer : std::vector(observers_)) observer->OnRecordRead(read);
     return outcome;
 }

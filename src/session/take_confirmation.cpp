@@ -206,7 +206,7 @@ void TakeConfirmation::OnRecordRead(const RecordRead& read) {
     if (answered) next_answer_suspect_ = false;
     if (!enabled_) return;
     if (answered) record_unknown_ = false;
-    const bool fresh = answered && !suspect;
+    const bool fresh = answered && !suspect && read.took_ms <= kPromptAnswerMs;
     if (takes_.empty()) {
         if (fresh) last_read_ = read.record;
         return;

@@ -4,7 +4,8 @@
 // field, with what it should have done:
 // - it acts only on a read that surely shows the switcher after the take:
 //   an answer within kActWithinMs of sending it, not one that may belong to
-//   a read made before it, showing the take's fields still as they were;
+//   a read made before it (the read before the take went unanswered, or the
+//   answer was slow), showing the take's fields still as they were;
 // - then a request that sets a value is sent again, at most kMaxResends
 //   more times; a lost CUT is mended by setting PGM and PVW to what it
 //   would have made, only when its starting point was read, not guessed;
@@ -36,6 +37,10 @@ inline constexpr std::uint32_t kAutoConfirmWindowMs = 4000;
 // A read started later than this after a request was sent may show what
 // other hands did since as well as a loss: it confirms, it never resends.
 inline constexpr std::uint32_t kActWithinMs = 1000;
+// A switcher answers a state read within a few milliseconds; an answer that
+// came later than this may be an earlier read's, late: it confirms, it never
+// resends.
+inline constexpr std::uint32_t kPromptAnswerMs = 100;
 
 struct Unconfirmed {
     devlink::OperatorRequest request;

@@ -280,8 +280,12 @@ TEST_F(TakeConfirmationTest, OnlyAReadThatSurelyFollowsTheTakeResendsOrMends) {
         const char* name;
         OperatorRequest request;
         bool request_lost;
-        int replies_lost;          // the reads after the take that get no answer
-        bool late_replies;         // every state reply 320 ms late, one read before the take
+        int replies_lost;  // the reads after the take that get no answer
+        // Every state reply this many milliseconds late, from the reads made
+        // before the take on: with two, the first goes unanswered and the
+        // second takes its late answer.
+        std::uint64_t reply_delay_ms;
+        int reads_before;
         std::uint8_t D::*changed;  // by the switcher's own panel, at the first read
         std::uint8_t changed_to;
         std::vector<std::string> requests;  // every frame but the reads
@@ -294,7 +298,8 @@ TEST_F(TakeConfirmationTest, OnlyAReadThatSurelyFollowsTheTakeResendsOrMends) {
          {devlink::CMD_PGM, 3},
          false,
          4,
-         false,
+         1,
+         0,
          &D::pgmCh,
          1,
          {"80 03"},
@@ -303,7 +308,8 @@ TEST_F(TakeConfirmationTest, OnlyAReadThatSurelyFollowsTheTakeResendsOrMends) {
          {devlink::CMD_CUT, std::nullopt},
          false,
          4,
-         false,
+         1,
+         0,
          &D::pgmCh,
          0,
          {"83"},
@@ -314,7 +320,8 @@ TEST_F(TakeConfirmationTest, OnlyAReadThatSurelyFollowsTheTakeResendsOrMends) {
          {devlink::CMD_PGM, 3},
          true,
          0,
-         false,
+         1,
+         0,
          &D::AudioVol1,
          80,
          {"80 03"},
@@ -324,7 +331,8 @@ TEST_F(TakeConfirmationTest, OnlyAReadThatSurelyFollowsTheTakeResendsOrMends) {
          {devlink::CMD_PGM, 3},
          true,
          0,
-         false,
+         1,
+         0,
          nullptr,
          0,
          {"80 03", "80 03"},
@@ -333,18 +341,42 @@ TEST_F(TakeConfirmationTest, OnlyAReadThatSurelyFollowsTheTakeResendsOrMends) {
          {devlink::CMD_PGM, 3},
          true,
          1,
-         false,
+         1,
+         0,
          nullptr,
          0,
          {"80 03", "80 03"},
          {}},
+        // A switcher whose every answer is slow may be answering an earlier
+        // read: a loss is told, not sent again.
+        {"every answer slow",
+         {devlink::CMD_PGM, 3},
+         true,
+         0,
+         150,
+         0,
+         nullptr,
+         0,
+         {"80 03"},
+         {"PGM 3 not confirmed"}},
         // The answer to a read made before the CUT comes late, as the first
         // read's: it shows the rows before the CUT, which had arrived.
         {"a late answer from before a CUT",
          {devlink::CMD_CUT, std::nullopt},
          false,
          0,
-         true,
+         320,
+         1,
+         nullptr,
+         0,
+         {"83"},
+         {}},
+        {"a late answer from before a CUT, after one answered late",
+         {devlink::CMD_CUT, std::nullopt},
+         false,
+         0,
+         320,
+         2,
          nullptr,
          0,
          {"83"},
@@ -357,13 +389,11 @@ TEST_F(TakeConfirmationTest, OnlyAReadThatSurelyFollowsTheTakeResendsOrMends) {
         ASSERT_EQ(session.Read(), devlink::StateRead::kTaken);
         if (c.request_lost) LoseRequests(c.request.code, 1);
         LoseAnswers(devlink::CMD_READ_STATE, c.replies_lost);
-        if (c.late_replies) {
-            switchers.answer_delay = [](const net::FakeSystem::SentDatagram& sent) {
-                return sent.bytes[devlink::kCodeOffset] == devlink::CMD_READ_STATE ? 320u : 1u;
-            };
-            // Unanswered in time: its answer is still on the way.
-            ASSERT_EQ(session.Read(), devlink::StateRead::kNoAnswer);
-        }
+        switchers.answer_delay = [&c](const net::FakeSystem::SentDatagram& sent) {
+            return sent.bytes[devlink::kCodeOffset] == devlink::CMD_READ_STATE ? c.reply_delay_ms
+                                                                               : 1u;
+        };
+        for (int i = 0; i < c.reads_before; ++i) session.Read();
         bool changed = false;
         switchers.on_request = [&](const net::FakeSystem::SentDatagram& sent) {
             if (changed || c.changed == nullptr ||
@@ -393,6 +423,8 @@ TEST_F(TakeConfirmationTest, OnlyAReadThatSurelyFollowsTheTakeResendsOrMends) {
         EXPECT_EQ(reports, c.told);
         EXPECT_TRUE(confirmation.idle());
         switchers.on_request = nullptr;
+        switchers.answer_delay = nullptr;
+        network.SleepMs(1000);  // what is still on the way lands, unread
     }
 }
 

@@ -83,6 +83,9 @@ class FakeSystem final : public System {
         bool bound = false;
         bool broadcast = false;
         std::uint16_t port = 0;
+        // A datagram for the port that came before the socket was bound to
+        // it found no socket there, and is gone.
+        std::uint64_t bound_at_ms = 0;
     };
 
     bool IsOpen(SocketHandle socket) const { return sockets_.count(socket) != 0; }
