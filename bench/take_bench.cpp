@@ -94,10 +94,14 @@ class QuietWindows final : public devlink::LinkWindows {
     void ShowErrorMessage(std::string_view, std::string_view) override {}
 };
 
-// The switcher's state as it is, read until a reply comes through the loss.
+// The switcher's state as it is, read until two answers in a row agree: with
+// replies late, an answer may be an earlier read's.
 std::optional<devlink::SwitcherAllData> Truth(session::SwitcherSession& session) {
+    std::optional<devlink::SwitcherAllData> last;
     for (int i = 0; i < 50; ++i) {
-        if (session.Read() == devlink::StateRead::kTaken) return session.record();
+        if (session.Read() != devlink::StateRead::kTaken) continue;
+        if (last && *last == session.record()) return last;
+        last = session.record();
     }
     return std::nullopt;
 }
@@ -122,6 +126,7 @@ void Run(session::SwitcherSession& session, CountingSystem& counting, SimLogTail
     session::MixedTakes mixed(truth->pgmCh, truth->pvwCh);
     int ended = 0;
     int told = 0;
+    int silent = 0;
     std::size_t datagrams = 0;
     std::size_t repairs = 0;
     std::size_t repairs_of_arrived = 0;
@@ -148,15 +153,18 @@ void Run(session::SwitcherSession& session, CountingSystem& counting, SimLogTail
         }
         truth = Truth(session);
         if (!truth) break;
-        ended += mixed.Holds(truth->pgmCh, truth->pvwCh);
-        told += reported != reported_before;
+        const bool on_switcher = mixed.Holds(truth->pgmCh, truth->pvwCh);
+        const bool was_told = reported != reported_before;
+        ended += on_switcher;
+        told += was_told;
+        silent += !on_switcher && !was_told;
         mixed.StartFrom(truth->pgmCh, truth->pvwCh);
     }
     std::printf(
         "confirmation %-3s  %d takes: %d ended on the switcher (%.1f %%), %d told, "
         "%d silent misses; %.2f datagrams a take; %zu sent again or mended, %s of them for "
         "a take that had arrived",
-        confirm ? "on" : "off", takes, ended, 100.0 * ended / takes, told, takes - ended - told,
+        confirm ? "on" : "off", takes, ended, 100.0 * ended / takes, told, silent,
         static_cast<double>(datagrams) / takes, repairs,
         sim_log.available() ? std::to_string(repairs_of_arrived).c_str() : "(no simulator log)");
     if (confirm) {

@@ -60,8 +60,8 @@ int FakeSystem::SendTo(SocketHandle socket, std::span<const std::uint8_t> bytes,
 
 bool FakeSystem::Reaches(const Incoming& datagram, SocketHandle socket) const {
     const SocketState& state = sockets_.at(socket);
-    return datagram.to_port == 0 || (state.bound && state.port == datagram.to_port &&
-                                     datagram.at_ms >= state.bound_at_ms);
+    return datagram.to_port == 0 ||
+           (state.bound && state.port == datagram.to_port && datagram.at_ms >= state.bound_at_ms);
 }
 
 std::vector<FakeSystem::Incoming>::iterator FakeSystem::EarliestIncoming(SocketHandle socket) {
