@@ -176,7 +176,7 @@ void TakeConfirmation::OnRequestSent(const devlink::OperatorRequest& request, bo
         ReportUnconfirmed(*take);
         return;
     }
-    if (last_read_unanswered_) next_answer_suspect_ = true;
+    if (!last_answer_prompt_) next_answer_suspect_ = true;
     takes_.push_back(std::move(*take));
     // Read after the request's own pause, at the next quiet moment.
     session_.AskRead();
@@ -201,12 +201,12 @@ bool TakeConfirmation::OthersChanged(const SwitcherAllData& record) const {
 
 void TakeConfirmation::OnRecordRead(const RecordRead& read) {
     const bool answered = read.outcome == devlink::StateRead::kTaken;
-    const bool suspect = answered && next_answer_suspect_;
-    if (read.outcome != devlink::StateRead::kNoLink) last_read_unanswered_ = !answered;
+    const bool prompt = answered && read.took_ms <= kPromptAnswerMs;
+    const bool fresh = prompt && !next_answer_suspect_;
+    if (read.outcome != devlink::StateRead::kNoLink) last_answer_prompt_ = prompt;
     if (answered) next_answer_suspect_ = false;
     if (!enabled_) return;
     if (answered) record_unknown_ = false;
-    const bool fresh = answered && !suspect && read.took_ms <= kPromptAnswerMs;
     if (takes_.empty()) {
         if (fresh) last_read_ = read.record;
         return;
@@ -219,17 +219,21 @@ void TakeConfirmation::OnRecordRead(const RecordRead& read) {
     for (Take& take : waiting) {
         Verdict verdict = Verdict::kWait;
         if (answered) verdict = Judge(take, read.record, fresh, others_changed, mends);
-        if (verdict == Verdict::kDone) continue;
+        if (verdict == Verdict::kDone) {
+            if (last_read_) {
+                for (const Field& field : take.fields) (*last_read_).*field.member = field.expected;
+            }
+            continue;
+        }
         if (verdict == Verdict::kWait && !Expired(take, now)) {
             takes_.push_back(std::move(take));
             continue;
         }
         ReportUnconfirmed(take);
-        if (verdict == Verdict::kWait) {
-            // Ran out of time unseen: the record may not be the switcher's.
-            record_unknown_ = true;
-            last_read_.reset();
-        }
+        // Its fields are no longer known; after running out of time unseen,
+        // nor is the record.
+        last_read_.reset();
+        if (verdict == Verdict::kWait) record_unknown_ = true;
     }
     for (Take& mend : mends) takes_.push_back(std::move(mend));
     if (fresh && !record_unknown_) last_read_ = read.record;

@@ -3,9 +3,10 @@
 // every operator request is followed by a state read and compared, field by
 // field, with what it should have done:
 // - it acts only on a read that surely shows the switcher after the take:
-//   an answer within kActWithinMs of sending it, not one that may belong to
-//   a read made before it (the read before the take went unanswered, or the
-//   answer was slow), showing the take's fields still as they were;
+//   an answer within kActWithinMs of sending it, and not one that may be a
+//   read's from before it (it came slowly, or is the first after a read
+//   that was not answered at once), showing the take's fields still as
+//   they were;
 // - then a request that sets a value is sent again, at most kMaxResends
 //   more times; a lost CUT is mended by setting PGM and PVW to what it
 //   would have made, only when its starting point was read, not guessed;
@@ -118,12 +119,13 @@ class TakeConfirmation final : private SessionObserver {
     // Until a read shows the switcher (at the start, after a take ran out of
     // time), the record may not be the switcher's.
     bool record_unknown_ = true;
-    // The last read that surely showed the switcher, for telling other
-    // hands' changes from the operator's.
+    // The switcher as the last read that surely showed it, with the takes
+    // confirmed since, for telling other hands' changes from the operator's.
     std::optional<devlink::SwitcherAllData> last_read_;
-    // The last read went unanswered: its reply may still come in, late, as
-    // the answer to the next one.
-    bool last_read_unanswered_ = false;
+    // The last read was answered at once. One that went unanswered, or was
+    // answered late (perhaps by an earlier read's reply), may have left its
+    // own reply on the way, to come in as the next read's answer.
+    bool last_answer_prompt_ = true;
     // A take went out after such a read, so the next answer may show the
     // switcher as it was before the take: it confirms, it never acts.
     bool next_answer_suspect_ = false;
