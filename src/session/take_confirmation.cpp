@@ -176,7 +176,7 @@ void TakeConfirmation::OnRequestSent(const devlink::OperatorRequest& request, bo
         ReportUnconfirmed(*take);
         return;
     }
-    if (!last_answer_prompt_) next_answer_suspect_ = true;
+    if (last_read_unanswered_) next_answer_suspect_ = true;
     takes_.push_back(std::move(*take));
     // Read after the request's own pause, at the next quiet moment.
     session_.AskRead();
@@ -202,8 +202,11 @@ bool TakeConfirmation::OthersChanged(const SwitcherAllData& record) const {
 void TakeConfirmation::OnRecordRead(const RecordRead& read) {
     const bool answered = read.outcome == devlink::StateRead::kTaken;
     const bool prompt = answered && read.took_ms <= kPromptAnswerMs;
-    const bool fresh = prompt && !next_answer_suspect_;
-    if (read.outcome != devlink::StateRead::kNoLink) last_answer_prompt_ = prompt;
+    const bool fresh = prompt && !last_answer_slow_ && !next_answer_suspect_;
+    if (read.outcome != devlink::StateRead::kNoLink) {
+        last_answer_slow_ = answered && !prompt;
+        last_read_unanswered_ = !answered;
+    }
     if (answered) next_answer_suspect_ = false;
     if (!enabled_) return;
     if (answered) record_unknown_ = false;

@@ -4,9 +4,9 @@
 // field, with what it should have done:
 // - it acts only on a read that surely shows the switcher after the take:
 //   an answer within kActWithinMs of sending it, and not one that may be a
-//   read's from before it (it came slowly, or is the first after a read
-//   that was not answered at once), showing the take's fields still as
-//   they were;
+//   read's from before it (it came slowly, it followed a slow one, or it is
+//   the first after a take that followed an unanswered read), showing the
+//   take's fields still as they were;
 // - then a request that sets a value is sent again, at most kMaxResends
 //   more times; a lost CUT is mended by setting PGM and PVW to what it
 //   would have made, only when its starting point was read, not guessed;
@@ -122,12 +122,14 @@ class TakeConfirmation final : private SessionObserver {
     // The switcher as the last read that surely showed it, with the takes
     // confirmed since, for telling other hands' changes from the operator's.
     std::optional<devlink::SwitcherAllData> last_read_;
-    // The last read was answered at once. One that went unanswered, or was
-    // answered late (perhaps by an earlier read's reply), may have left its
-    // own reply on the way, to come in as the next read's answer.
-    bool last_answer_prompt_ = true;
-    // A take went out after such a read, so the next answer may show the
-    // switcher as it was before the take: it confirms, it never acts.
+    // A read that went unanswered may have left its reply on the way, to
+    // come in late as the next read's answer; one answered slowly surely
+    // has (a late reply is the sign). Either way the next answer after it
+    // only confirms: for a slow one always, for an unanswered one when it
+    // is the first after a take (a lost reply is far more common than a
+    // late one, and a reply from after the take shows the take).
+    bool last_answer_slow_ = false;
+    bool last_read_unanswered_ = false;
     bool next_answer_suspect_ = false;
 };
 
