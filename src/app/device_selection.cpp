@@ -9,8 +9,6 @@ using devlink::Trace;
 
 namespace {
 
-constexpr unsigned kLanguageUsEnglish = 0x0409;
-
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr unsigned kAboutCommand = 0x0010;
-constexpr unsigned kLanguageUsEnglish = 0x0409;
 const char* const kFollowEntry = "Follow the switcher";
 const char* const kShowControlEntry = "Show control (OSC, TSL)...";
 

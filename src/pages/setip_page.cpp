@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr unsigned kLanguageUsEnglish = 0x0409;
-
 std::uint8_t AddressByte(std::uint32_t ip, int shift) {
     return static_cast<std::uint8_t>((ip >> shift) & 0xFF);
 }

@@ -1,7 +1,6 @@
 #include "take_confirmation.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 #include "expected_state.h"
@@ -14,16 +13,6 @@ namespace {
 
 using devlink::SwitcherAllData;
 using Member = std::uint8_t SwitcherAllData::*;
-
-// Every field an operator request sets; a change in one that no waiting take
-// sets was made by other hands.
-constexpr std::array<Member, 13> kTakeFields = {
-    &SwitcherAllData::pgmCh,      &SwitcherAllData::pvwCh,     &SwitcherAllData::FTB,
-    &SwitcherAllData::StillState, &SwitcherAllData::PIP_State, &SwitcherAllData::TransType,
-    &SwitcherAllData::WipeType,   &SwitcherAllData::Rate,      &SwitcherAllData::AudioType,
-    &SwitcherAllData::AudioCh1,   &SwitcherAllData::AudioCh2,  &SwitcherAllData::AudioVol1,
-    &SwitcherAllData::AudioVol2,
-};
 
 // The record's fields a request sets; none for one that changes no state.
 std::vector<Member> FieldsOf(std::uint8_t code) {
@@ -63,6 +52,21 @@ std::vector<Member> FieldsOf(std::uint8_t code) {
         default:
             return {};
     }
+}
+
+// Every field an operator request sets, from the catalogue; a change in one
+// that no waiting take sets was made by other hands.
+const std::vector<Member>& TakeFields() {
+    static const std::vector<Member> fields = [] {
+        std::vector<Member> all;
+        for (const devlink::CommandInfo& command : devlink::kCommandCatalogue) {
+            for (const Member member : FieldsOf(command.code)) {
+                if (std::find(all.begin(), all.end(), member) == all.end()) all.push_back(member);
+            }
+        }
+        return all;
+    }();
+    return fields;
 }
 
 SwitcherAllData Expected(const SwitcherAllData& before, const devlink::OperatorRequest& request) {
@@ -190,7 +194,8 @@ bool TakeConfirmation::Expired(const Take& take, std::uint32_t now_ms) const {
 
 bool TakeConfirmation::OthersChanged(const SwitcherAllData& record) const {
     if (!last_read_) return false;
-    return std::any_of(kTakeFields.begin(), kTakeFields.end(), [&](Member member) {
+    const std::vector<Member>& fields = TakeFields();
+    return std::any_of(fields.begin(), fields.end(), [&](Member member) {
         const bool taken = std::any_of(takes_.begin(), takes_.end(), [member](const Take& t) {
             return std::any_of(t.fields.begin(), t.fields.end(),
                                [member](const Field& f) { return f.member == member; });

@@ -47,6 +47,13 @@ std::optional<std::string> TokenSentTo(const net::FakeSystem& system, net::Endpo
     return token;
 }
 
+FreshBridge::FreshBridge() : bridge(system, host, Options(), [](std::string_view) {}) {}
+
+void FreshBridge::Osc(net::Endpoint from, const bridge::OscMessage& message) {
+    system.DeliverTo(0, from, kOscPort, bridge::EncodeOscMessage(message));
+    bridge.OnOscReadable();
+}
+
 BridgeTest::BridgeTest()
     : bridge_(system_, host_, Options(),
               [this](std::string_view line) { log_.emplace_back(line); }) {}

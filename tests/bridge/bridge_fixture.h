@@ -53,6 +53,18 @@ std::vector<bridge::OscMessage> OscSentTo(const net::FakeSystem& system, net::En
 // The token of the last /vaz/confirm sent to target, if any.
 std::optional<std::string> TokenSentTo(const net::FakeSystem& system, net::Endpoint target);
 
+// A bridge of its own on a fake network, for a table that needs a fresh one
+// per case; opened by the case, once it has set the network up.
+struct FreshBridge {
+    FreshBridge();
+    // An OSC message from the endpoint, read at once.
+    void Osc(net::Endpoint from, const bridge::OscMessage& message);
+
+    net::FakeSystem system;
+    RecordingHost host;
+    bridge::Bridge bridge;
+};
+
 class BridgeTest : public testing::Test {
   protected:
     BridgeTest();

@@ -39,15 +39,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-check() {  # check DESCRIPTION EXPECTED ACTUAL
-  if [ "$2" == "$3" ]; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=tests/support/check.sh
+. "$root/tests/support/check.sh"
 # Polls until FILE holds a line with the fixed TEXT, ten seconds at most: a
 # bound for a lost message, not a measure of speed.
 # Stops at once when serve has ended.

@@ -121,21 +121,17 @@ TEST_F(BridgeTest, OnlyTheTokenSentReturnedInTimeFromWhereItWentConfirms) {
         {"from another address", At(0x0A4D0003, kTablet.port), same, 0, false},
     };
     for (const Case& c : cases) {
-        net::FakeSystem system;
-        RecordingHost host;
-        bridge::Bridge bridge(system, host, Options(), [](std::string_view) {});
+        FreshBridge fresh;
+        net::FakeSystem& system = fresh.system;
+        bridge::Bridge& bridge = fresh.bridge;
         ASSERT_TRUE(bridge.Open());
-        const auto deliver = [&](net::Endpoint from, const OscMessage& message) {
-            system.DeliverTo(0, from, kOscPort, bridge::EncodeOscMessage(message));
-            bridge.OnOscReadable();
-        };
-        deliver(kTablet, Subscribe());
+        fresh.Osc(kTablet, Subscribe());
         const auto token = TokenSentTo(system, kTablet);
         ASSERT_TRUE(token.has_value()) << c.name;
         system.AdvanceMs(c.after_ms);
-        deliver(c.returned_from, ConfirmWith(c.returned(*token)));
+        fresh.Osc(c.returned_from, ConfirmWith(c.returned(*token)));
         EXPECT_EQ(bridge.subscribers().size(), c.confirms ? 1u : 0u) << c.name;
-        deliver(c.returned_from, ConfirmWith(c.returned(*token)));
+        fresh.Osc(c.returned_from, ConfirmWith(c.returned(*token)));
         EXPECT_EQ(bridge.subscribers().size(), c.confirms ? 1u : 0u)
             << c.name << ": a token confirms once";
     }
@@ -191,10 +187,10 @@ TEST(BridgeSubscribe, AForgedSourceGetsOneShortMessage) {
          0},
     };
     for (const Case& c : cases) {
-        net::FakeSystem system;
+        FreshBridge fresh;
+        net::FakeSystem& system = fresh.system;
+        bridge::Bridge& bridge = fresh.bridge;
         system.local_addresses = kHost;
-        RecordingHost host;
-        bridge::Bridge bridge(system, host, Options(), [](std::string_view) {});
         ASSERT_TRUE(bridge.Open());
         bridge.OnStateRead(kTaken, State(1, 2));
         const std::size_t before = system.sent().size();
@@ -255,27 +251,23 @@ TEST(BridgeSubscribe, ConfirmedSubscribersAreBounded) {
         {"17 hosts: the 17th refused, none dropped, 4 sends a second", Hosts(17), 0, 16, 4, 16},
     };
     for (const Case& c : cases) {
-        net::FakeSystem system;
+        FreshBridge fresh;
+        net::FakeSystem& system = fresh.system;
+        bridge::Bridge& bridge = fresh.bridge;
         system.local_addresses = kHost;
-        RecordingHost host;
-        bridge::Bridge bridge(system, host, Options(), [](std::string_view) {});
         ASSERT_TRUE(bridge.Open());
         bridge.OnStateRead(kTaken, State(1, 2));
         const std::size_t before = system.sent().size();
-        const auto deliver = [&](net::Endpoint from, const OscMessage& message) {
-            system.DeliverTo(0, from, kOscPort, bridge::EncodeOscMessage(message));
-            bridge.OnOscReadable();
-        };
         std::size_t tokens = 0;
         for (const net::Endpoint& from : c.from) {
-            deliver(from, Subscribe());
+            fresh.Osc(from, Subscribe());
             const auto token = TokenSentTo(system, from);
             if (!token) continue;
             ++tokens;
-            deliver(from, ConfirmWith(*token));
+            fresh.Osc(from, ConfirmWith(*token));
         }
         for (std::size_t i = 0; i < c.renewals; ++i) {
-            for (const net::Endpoint& from : c.from) deliver(from, Subscribe());
+            for (const net::Endpoint& from : c.from) fresh.Osc(from, Subscribe());
         }
         EXPECT_EQ(tokens, c.listed) << c.name << ": no token when it could not be listed";
         EXPECT_EQ(EveryValueSends(system, before), c.every_value_at_once) << c.name;

@@ -87,15 +87,15 @@ TEST(BridgeWantedState, TheKeyOnlyWhenAReadAfterTheMessageShowsTheSwitcherElsewh
         {"STILL, no argument: the key at once", {OscMessage{"/vaz/still", {}}}, {kStillKey}, 0},
     };
     for (const Case& c : cases) {
-        net::FakeSystem system;
-        RecordingHost host;
-        bridge::Bridge bridge(system, host, Options(), [](std::string_view) {});
+        FreshBridge fresh;
+        net::FakeSystem& system = fresh.system;
+        bridge::Bridge& bridge = fresh.bridge;
+        RecordingHost& host = fresh.host;
         ASSERT_TRUE(bridge.Open());
         bridge.OnStateRead(kTaken, State(1, 2));
         for (const Event& event : c.events) {
             if (const auto* message = std::get_if<OscMessage>(&event)) {
-                system.DeliverTo(0, kDesk, kOscPort, bridge::EncodeOscMessage(*message));
-                bridge.OnOscReadable();
+                fresh.Osc(kDesk, *message);
             } else if (const auto* read = std::get_if<ReadEnds>(&event)) {
                 devlink::SwitcherAllData state = State(1, 2);
                 state.FTB = read->ftb;

@@ -22,16 +22,9 @@ if [ "${1:-}" != session ]; then
 fi
 
 # Inside the lab, on the panel side.
-failures=0
+# shellcheck source=tests/support/check.sh
+. "$root/tests/support/check.sh"
 ctl() { "$VAZ_CTL" "$@"; }
-check() {  # check DESCRIPTION EXPECTED ACTUAL
-  if [ "$2" == "$3" ]; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  fi
-}
 field() {  # field DEVICE NAME: the raw value of a state field
   ctl --device "$1" state | awk -v name="$2" '$1 == name { print $2 }'
 }

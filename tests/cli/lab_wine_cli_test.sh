@@ -40,15 +40,8 @@ cleanup() {
 trap cleanup EXIT
 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" wineboot --init >/dev/null 2>&1
 
-failures=0
-check() {  # check DESCRIPTION EXPECTED ACTUAL
-  if [ "$2" == "$3" ]; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=tests/support/check.sh
+. "$root/tests/support/check.sh"
 # Windows' console writes CR LF; the checks read lines.
 ctl() { "$root/scripts/wine-run" "$VAZ_CTL_EXE" "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 field() {  # field DEVICE NAME: the raw value of a state field

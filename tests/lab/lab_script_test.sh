@@ -10,15 +10,8 @@ lab=$root/scripts/lab
 [ "$(id -u)" -eq 0 ] || { echo "SKIPPED: the lab needs root"; exit $kSkipped; }
 [ -x "${VAZ_SIM:-}" ] || { echo "SKIPPED: the simulator is not built"; exit $kSkipped; }
 
-failures=0
-check() {  # check DESCRIPTION EXPECTED ACTUAL
-  if [ "$2" == "$3" ]; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=tests/support/check.sh
+. "$root/tests/support/check.sh"
 work=$(mktemp -d /tmp/vaz-lab-script.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 

@@ -17,15 +17,8 @@ export VAZ_XVFB_START_SECONDS=2
 other_pid=""
 trap 'stop_xvfb; [ -z "$other_pid" ] || kill "$other_pid" 2>/dev/null; rm -rf "$work"' EXIT
 
-failures=0
-check() {  # check DESCRIPTION EXPECTED ACTUAL
-  if [ "$2" == "$3" ]; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=tests/support/check.sh
+. "$root/tests/support/check.sh"
 alive() { kill -0 "$1" 2>/dev/null && echo yes || echo no; }
 socket_of() { [ -S "/tmp/.X11-unix/X${1#:}" ] && echo there || echo gone; }
 

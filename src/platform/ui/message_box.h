@@ -26,6 +26,9 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 // The application's message box: the application's name as caption.
 int AfxMessageBox(const QString& text, unsigned type = MB_OK);
+// The language id the program's own boxes give: US English.
+inline constexpr unsigned kLanguageUsEnglish = 0x0409;
+
 // A message box with its own caption. The language id only chose the
 // platform's button texts; Qt's are used.
 int MessageBoxEx(QWidget* owner, const QString& text, const QString& caption, unsigned type,
