@@ -30,7 +30,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class QuietWindows final : public devlink::LinkWindows {
+class QuietWindows final : public devlink::LinkMessages {
   public:
     void ShowAppMessage(std::string_view) override {}
     void ShowErrorMessage(std::string_view, std::string_view) override {}

@@ -88,7 +88,7 @@ class SimLogTail {
     std::ifstream file_;
 };
 
-class QuietWindows final : public devlink::LinkWindows {
+class QuietWindows final : public devlink::LinkMessages {
   public:
     void ShowAppMessage(std::string_view) override {}
     void ShowErrorMessage(std::string_view, std::string_view) override {}

@@ -1,6 +1,7 @@
 // The main window: its set-up, painting, window keys and system menu.
 #include "main_window.h"
 
+#include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
@@ -49,6 +50,12 @@ CVA_ZERIDIVEDlg::~CVA_ZERIDIVEDlg() {
 session::Calm CVA_ZERIDIVEDlg::CalmNow() {
     // The operator first: an exchange waits, or input waits to be delivered.
     if (m_system.input().holding() || m_system.input().has_held()) return session::Calm::kBusy;
+    // A key pressed and not yet let go: its click comes with the release, and
+    // a read begun meanwhile would keep it waiting for the read's whole wait.
+    const auto keys = findChildren<QAbstractButton*>();
+    for (const QAbstractButton* key : keys) {
+        if (key->isDown()) return session::Calm::kBusy;
+    }
     return m_p_mian_show_dlg != nullptr ? m_p_mian_show_dlg->CalmForExchanges()
                                         : session::Calm::kQuiet;
 }

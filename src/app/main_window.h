@@ -28,7 +28,7 @@
 class class_switcher_setip;
 
 class CVA_ZERIDIVEDlg : public CDialog,
-                        private devlink::LinkWindows,
+                        private devlink::LinkMessages,
                         private FollowTarget,
                         private session::SessionHost,
                         private session::SessionObserver {

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
-#include "link/command_catalogue.h"
+#include "link/command_effects.h"
 #include "osc_feedback.h"
 #include "session/exchange_queue.h"
-#include "session/expected_state.h"
 #include "shown_text.h"
 #include "source_tally.h"
 #include "target_rules.h"
@@ -18,17 +16,6 @@ namespace {
 constexpr std::uint32_t kOwedEveryValueCheckMs = 100;
 // Targets named in one line of the opening lines.
 constexpr std::size_t kTargetsPerLine = 8;
-
-std::string ShownRequest(const devlink::OperatorRequest& request) {
-    const devlink::CommandInfo* command = devlink::FindCommand(request.code);
-    std::string shown = command != nullptr ? command->name : "code " + std::to_string(request.code);
-    if (request.argument) {
-        char argument[8];
-        std::snprintf(argument, sizeof argument, " %02X", *request.argument);
-        shown += argument;
-    }
-    return shown;
-}
 
 std::string ShownTallies(const std::vector<TslDisplay>& tallies) {
     std::string program = "none";
@@ -151,7 +138,7 @@ void Bridge::HandleDatagram(net::Endpoint from, std::span<const std::uint8_t> da
             return;
         case OscAction::Kind::kRequest:
             LogReceived(sender + ShownOscMessage(message) + ": sending " +
-                        ShownRequest(action.request));
+                        devlink::NameOf(action.request));
             host_.SendRequest(action.request);
             return;
     }
@@ -169,7 +156,7 @@ void Bridge::CarryOut(const WantedToggles::Decision& decision) {
     switch (decision.verdict) {
         case WantedToggles::Verdict::kPress: {
             const devlink::OperatorRequest key = KeyRequest(*decision.toggle);
-            LogReceived(Wanted(decision) + "sending " + ShownRequest(key));
+            LogReceived(Wanted(decision) + "sending " + devlink::NameOf(key));
             host_.SendRequest(key);
             return;
         }
@@ -305,11 +292,11 @@ void Bridge::OnStateRead(devlink::StateRead outcome, const devlink::SwitcherAllD
 
 void Bridge::OnCommandSent(const devlink::OperatorRequest& request, bool sent) {
     if (!sent) {
-        log_(ShownRequest(request) + " could not be sent");
+        log_(devlink::NameOf(request) + " could not be sent");
         return;
     }
     if (!state_ || !feedback_on_send_) return;
-    state_ = session::ExpectedAfter(*state_, request);
+    state_ = devlink::AppliedAsSent(*state_, request);
     Publish();
 }
 

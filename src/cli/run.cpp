@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console_windows.h"
+#include "console_messages.h"
 #include "found_device.h"
 #include "link/terminal_text.h"
 #include "link/trace.h"
@@ -126,8 +126,8 @@ int Run(const Invocation& invocation, net::System& system, std::ostream& out, st
     } restore{previous};
 
     WatchedSystem watched(system);
-    ConsoleWindows windows(err);
-    session::SwitcherSession session(watched, windows);
+    ConsoleMessages messages(err);
+    session::SwitcherSession session(watched, messages);
     if (!session.StartNetwork()) return NetworkFailed(watched, "the network", err);
     const devlink::SearchResult search = session.Search();
     if (!search.socket_opened || !watched.failure().empty()) {

@@ -22,7 +22,7 @@ std::uint32_t DeviceLink::Remaining(std::uint32_t start, std::uint32_t deadline_
 
 bool DeviceLink::StartNetwork() {
     if (system_.Startup()) return true;
-    windows_.ShowAppMessage("WSAStartup failed with error\n");
+    messages_.ShowAppMessage("WSAStartup failed with error\n");
     return false;
 }
 
@@ -62,7 +62,7 @@ bool DeviceLink::OpenDeviceSocket() {
             ? std::nullopt
             : net::ParseIpv4(IpTextOf(m_device_table[static_cast<std::size_t>(m_device_index)]));
     if (!device_ip) {
-        windows_.ShowErrorMessage("Please choose a device", "Err");
+        messages_.ShowErrorMessage("Please choose a device", "Err");
         system_.Close(m_udpSockfd);
         m_udpSockfd = net::kNoSocket;
         return false;

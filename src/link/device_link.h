@@ -12,7 +12,7 @@
 #include "command_catalogue.h"
 #include "device_record.h"
 #include "frame.h"
-#include "link_windows.h"
+#include "link_messages.h"
 #include "net/system.h"
 #include "switcher_state.h"
 
@@ -71,7 +71,8 @@ using SentListener = std::function<void(const Frame& frame, int sent)>;
 
 class DeviceLink : public LinkState {
   public:
-    DeviceLink(net::System& system, LinkWindows& windows) : system_(system), windows_(windows) {}
+    DeviceLink(net::System& system, LinkMessages& messages)
+        : system_(system), messages_(messages) {}
 
     void SetSentListener(SentListener listener) { sent_listener_ = std::move(listener); }
 
@@ -117,7 +118,7 @@ class DeviceLink : public LinkState {
     int SendRequestFrame(const Frame& frame);
 
     net::System& system_;
-    LinkWindows& windows_;
+    LinkMessages& messages_;
     SentListener sent_listener_;
 };
 

@@ -61,7 +61,7 @@ SearchResult DeviceLink::SearchDevices() {
     m_device_count = 0;
     int entries = 0;
     if (!OpenSearchSocket()) {
-        windows_.ShowErrorMessage("Create socket err", "Err");
+        messages_.ShowErrorMessage("Create socket err", "Err");
         Trace("create socket fail \n");
         return {};
     }

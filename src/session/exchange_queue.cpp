@@ -2,43 +2,16 @@
 
 #include <algorithm>
 
-#include "link/command_catalogue.h"
+#include "link/command_effects.h"
 
 namespace session {
 namespace {
 
-using namespace devlink;
-
 // The setting a request sets; requests of one setting replace each other.
-// Zero for a toggle.
+// Zero for one that does more than set a value.
 int SettingOf(std::uint8_t code) {
-    switch (code) {
-        case CMD_TRANS_MIX:
-        case CMD_TRANS_FADE:
-        case CMD_TRANS_WIPE:
-            return CMD_TRANS_WIPE;  // one setting: the transition and its direction
-        case CMD_AUDIO_AFV:
-        case CMD_AUDIO_MIX:
-            return CMD_AUDIO_MIX;  // one setting: the audio mode
-        case CMD_PGM:
-        case CMD_PVW:
-        case CMD_PIP:
-        case CMD_RATE:
-        case CMD_AUDIO_CH1:
-        case CMD_AUDIO_CH2:
-        case CMD_AUDIO_VOL1:
-        case CMD_AUDIO_VOL2:
-        case CMD_PIP_BOR_EN:
-        case CMD_PIP_BOR_COLOR:
-        case CMD_PIP_BOR_WIDTH:
-        case CMD_PIP_X:
-        case CMD_PIP_Y:
-        case CMD_PIP_SIZE:
-        case CMD_OUTPUT_RESO:
-            return code;
-        default:
-            return 0;
-    }
+    const devlink::CommandEffect* effect = devlink::FindEffect(code);
+    return effect != nullptr ? effect->setting : 0;
 }
 
 bool Expired(std::uint32_t since_ms, std::uint32_t now_ms) {
@@ -47,10 +20,6 @@ bool Expired(std::uint32_t since_ms, std::uint32_t now_ms) {
 }
 
 }  // namespace
-
-bool SetsValue(std::uint8_t code) {
-    return SettingOf(code) != 0;
-}
 
 ExchangeQueue::Added ExchangeQueue::Add(const devlink::OperatorRequest& request,
                                         std::uint32_t now_ms) {

@@ -30,11 +30,6 @@ enum class Calm : std::uint8_t {
     kQuiet,         // anything may run
 };
 
-// A request that only sets a value may be sent twice without harm, and a
-// later one of the same setting makes a waiting one pointless; a toggle
-// (CUT, AUTO, FTB, STILL, the function keys) may not.
-bool SetsValue(std::uint8_t code);
-
 struct ReadAsked {};
 // A repair is sent as it is; a request from show control is carried out as
 // the operator's key would.

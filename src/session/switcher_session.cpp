@@ -6,8 +6,8 @@
 
 namespace session {
 
-SwitcherSession::SwitcherSession(net::System& system, devlink::LinkWindows& windows)
-    : system_(system), link_(system, windows) {
+SwitcherSession::SwitcherSession(net::System& system, devlink::LinkMessages& messages)
+    : system_(system), link_(system, messages) {
     link_.SetSentListener(
         [this](const devlink::Frame& frame, int sent) { AnnounceSent(frame, sent); });
 }

@@ -21,7 +21,7 @@ namespace session {
 
 class SwitcherSession {
   public:
-    SwitcherSession(net::System& system, devlink::LinkWindows& windows);
+    SwitcherSession(net::System& system, devlink::LinkMessages& messages);
     SwitcherSession(const SwitcherSession&) = delete;
     SwitcherSession& operator=(const SwitcherSession&) = delete;
 

@@ -3,64 +3,25 @@
 #include <algorithm>
 #include <utility>
 
-#include "expected_state.h"
 #include "link/command_catalogue.h"
+#include "link/command_effects.h"
 #include "link/trace.h"
-#include "link/value_codes.h"
 
 namespace session {
 namespace {
 
 using devlink::SwitcherAllData;
-using Member = std::uint8_t SwitcherAllData::*;
+using Member = devlink::RecordField;
 
-// The record's fields a request sets; none for one that changes no state.
-std::vector<Member> FieldsOf(std::uint8_t code) {
-    using namespace devlink;
-    switch (code) {
-        case CMD_PGM:
-            return {&SwitcherAllData::pgmCh};
-        case CMD_PVW:
-            return {&SwitcherAllData::pvwCh};
-        case CMD_CUT:
-        case CMD_AUTO:
-            return {&SwitcherAllData::pgmCh, &SwitcherAllData::pvwCh};
-        case CMD_FTB:
-            return {&SwitcherAllData::FTB};
-        case CMD_STILL:
-            return {&SwitcherAllData::StillState};
-        case CMD_PIP:
-            return {&SwitcherAllData::PIP_State};
-        case CMD_TRANS_MIX:
-        case CMD_TRANS_FADE:
-            return {&SwitcherAllData::TransType};
-        case CMD_TRANS_WIPE:
-            return {&SwitcherAllData::TransType, &SwitcherAllData::WipeType};
-        case CMD_RATE:
-            return {&SwitcherAllData::Rate};
-        case CMD_AUDIO_AFV:
-        case CMD_AUDIO_MIX:
-            return {&SwitcherAllData::AudioType};
-        case CMD_AUDIO_CH1:
-            return {&SwitcherAllData::AudioCh1};
-        case CMD_AUDIO_CH2:
-            return {&SwitcherAllData::AudioCh2};
-        case CMD_AUDIO_VOL1:
-            return {&SwitcherAllData::AudioVol1};
-        case CMD_AUDIO_VOL2:
-            return {&SwitcherAllData::AudioVol2};
-        default:
-            return {};
-    }
-}
-
-// Every field an operator request sets, from the catalogue; a change in one
-// that no waiting take sets was made by other hands.
+// Every field a take sets, from the effects of the requests sent without
+// acknowledgement; a change in one that no waiting take sets was made by
+// other hands.
 const std::vector<Member>& TakeFields() {
     static const std::vector<Member> fields = [] {
         std::vector<Member> all;
         for (const devlink::CommandInfo& command : devlink::kCommandCatalogue) {
-            for (const Member member : FieldsOf(command.code)) {
+            if (command.exchange != devlink::Exchange::kSendOnly) continue;
+            for (const Member member : devlink::FieldsOf(*devlink::FindEffect(command.code))) {
                 if (std::find(all.begin(), all.end(), member) == all.end()) all.push_back(member);
             }
         }
@@ -69,41 +30,11 @@ const std::vector<Member>& TakeFields() {
     return fields;
 }
 
-SwitcherAllData Expected(const SwitcherAllData& before, const devlink::OperatorRequest& request) {
-    SwitcherAllData after = ExpectedAfter(before, request);
-    const std::uint8_t argument = request.argument.value_or(0);
-    switch (request.code) {
-        case devlink::CMD_AUTO:  // the swap, once its rate has run
-            std::swap(after.pgmCh, after.pvwCh);
-            break;
-        case devlink::CMD_AUDIO_CH1:
-            after.AudioCh1 = argument;
-            break;
-        case devlink::CMD_AUDIO_CH2:
-            after.AudioCh2 = argument;
-            break;
-        default:
-            break;
-    }
-    return after;
-}
-
 bool IsTransition(std::uint8_t code) {
     return code == devlink::CMD_CUT || code == devlink::CMD_AUTO;
 }
 
 }  // namespace
-
-std::string TakeName(const devlink::OperatorRequest& request) {
-    const devlink::CommandInfo* command = devlink::FindCommand(request.code);
-    std::string name = command != nullptr ? command->name : "code " + std::to_string(request.code);
-    if (name.starts_with("CMD_")) name.erase(0, 4);
-    if (!request.argument) return name;
-    const bool source = request.code == devlink::CMD_PGM || request.code == devlink::CMD_PVW;
-    const auto text =
-        source ? devlink::TextOf(devlink::kVideoSources, *request.argument) : std::nullopt;
-    return name + " " + (text ? std::string(*text) : std::to_string(*request.argument));
-}
 
 TakeConfirmation::TakeConfirmation(SwitcherSession& session, Report report)
     : session_(session), report_(std::move(report)) {
@@ -133,16 +64,18 @@ SwitcherAllData TakeConfirmation::ExpectedRecord() const {
 std::optional<TakeConfirmation::Take> TakeConfirmation::TakeOf(
     const devlink::OperatorRequest& request) const {
     const devlink::CommandInfo* command = devlink::FindCommand(request.code);
-    const std::vector<Member> members = FieldsOf(request.code);
-    if (command == nullptr || command->exchange != devlink::Exchange::kSendOnly ||
-        members.empty()) {
+    if (command == nullptr || command->exchange != devlink::Exchange::kSendOnly) {
         return std::nullopt;
     }
+    const devlink::CommandEffect& effect = *devlink::FindEffect(request.code);
+    const std::span<const Member> members = devlink::FieldsOf(effect);
+    if (members.empty()) return std::nullopt;
     const SwitcherAllData& read = session_.record();
     const SwitcherAllData before = ExpectedRecord();
-    const SwitcherAllData after = Expected(before, request);
+    const SwitcherAllData after = devlink::Apply(before, request);
     const std::uint32_t now = session_.system().TickMs();
-    Take take{request, {}, now, now, 0, !SetsValue(request.code), !record_unknown_};
+    const bool toggle = effect.kind != devlink::EffectKind::kSetsValue;
+    Take take{request, {}, now, now, 0, toggle, !record_unknown_};
     for (const Member member : members)
         take.fields.push_back({member, read.*member, before.*member, after.*member});
     return take;
@@ -281,7 +214,7 @@ TakeConfirmation::Verdict TakeConfirmation::Judge(Take& take, const SwitcherAllD
         devlink::Trace(take.base_known || others_changed
                            ? "confirm: %s changed on the switcher since, left as it is \n"
                            : "confirm: %s followed a take not confirmed, left as it is \n",
-                       TakeName(take.request).c_str());
+                       devlink::NameOf(take.request).c_str());
         return Verdict::kReport;
     }
     return Act(take, mends);
@@ -316,12 +249,12 @@ TakeConfirmation::Verdict TakeConfirmation::Act(Take& take, std::vector<Take>& m
 }
 
 void TakeConfirmation::Resend(const devlink::OperatorRequest& request) {
-    devlink::Trace("confirm: %s not done, sent again \n", TakeName(request).c_str());
+    devlink::Trace("confirm: %s not done, sent again \n", devlink::NameOf(request).c_str());
     if (session_.SubmitRepair(request)) resending_.push_back(request);
 }
 
 void TakeConfirmation::ReportUnconfirmed(const Take& take) {
-    const Unconfirmed unconfirmed{take.request, TakeName(take.request) + " not confirmed"};
+    const Unconfirmed unconfirmed{take.request, devlink::NameOf(take.request) + " not confirmed"};
     devlink::Trace("confirm: %s \n", unconfirmed.text.c_str());
     if (report_) report_(unconfirmed);
 }

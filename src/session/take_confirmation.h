@@ -48,9 +48,6 @@ struct Unconfirmed {
     std::string text;  // "PGM 3 not confirmed"
 };
 
-// The request as the operator knows it: "PGM 3", "PVW BAR", "CUT", "RATE 2".
-std::string TakeName(const devlink::OperatorRequest& request);
-
 class TakeConfirmation final : private SessionObserver {
   public:
     using Report = std::function<void(const Unconfirmed&)>;

@@ -22,7 +22,7 @@ TEST_F(BridgeTest, AnOscCommandIsHandedToTheHost) {
     Osc({"/vaz/wipe", {std::string("d")}});
     EXPECT_EQ(host_.requests, (std::vector<OperatorRequest>{{devlink::CMD_PGM, 3},
                                                             {devlink::CMD_TRANS_WIPE, 0x29}}));
-    EXPECT_EQ(LogCount("osc 10.77.0.1:53000: /vaz/pgm 3: sending CMD_PGM 03"), 1);
+    EXPECT_EQ(LogCount("osc 10.77.0.1:53000: /vaz/pgm 3: sending PGM 3"), 1);
 }
 
 TEST_F(BridgeTest, TheFirstReadAnnouncesEveryValueThenOnlyChangesFollow) {
@@ -53,7 +53,7 @@ TEST_F(BridgeTest, OurOwnCommandsChangeTheFeedbackAtOnce) {
     Mark();
     bridge_.OnCommandSent({devlink::CMD_PGM, 4}, false);
     EXPECT_TRUE(FeedbackTo(kFeedback).empty()) << "a request not sent changes nothing";
-    EXPECT_EQ(LogCount("CMD_PGM 04 could not be sent"), 1);
+    EXPECT_EQ(LogCount("PGM 4 could not be sent"), 1);
 }
 
 TEST_F(BridgeTest, OnlineFollowsWhetherTheReadsAreAnswered) {
@@ -170,7 +170,7 @@ TEST_F(BridgeTest, OneCallTakesABoundedNumberOfDatagrams) {
     bridge_.OnOscReadable();
     EXPECT_EQ(host_.requests.size(), 2 * bridge::kMaxDatagramsPerPoll + 3);
     // A flood of good commands must not flood the log either.
-    EXPECT_EQ(LogCount("/vaz/cut: sending CMD_CUT"), bridge::kReceivedLinesPerSecond);
+    EXPECT_EQ(LogCount("/vaz/cut: sending CUT"), bridge::kReceivedLinesPerSecond);
     system_.AdvanceMs(1000);
     bridge_.Tick();
     const std::size_t held = 2 * bridge::kMaxDatagramsPerPoll + 3 - bridge::kReceivedLinesPerSecond;

@@ -8,7 +8,7 @@
 
 #include "link/command_catalogue.h"
 #include "osc_feedback.h"
-#include "session/expected_state.h"
+#include "link/command_effects.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ struct ExpectedCase {
     std::function<void(SwitcherAllData&)> change;
 };
 
-TEST(ExpectedState, OurRequestsChangeWhatThePanelsLampsShow) {
+TEST(AppliedAsSent, OurRequestsChangeWhatTheFeedbackShows) {
     using namespace devlink;
     const std::vector<ExpectedCase> cases = {
         {"pgm", {CMD_PGM, 2}, [](auto& s) { s.pgmCh = 2; }},
@@ -127,7 +127,7 @@ TEST(ExpectedState, OurRequestsChangeWhatThePanelsLampsShow) {
     for (const ExpectedCase& c : cases) {
         SwitcherAllData expected = Sample();
         c.change(expected);
-        EXPECT_EQ(session::ExpectedAfter(Sample(), c.request), expected) << c.name;
+        EXPECT_EQ(devlink::AppliedAsSent(Sample(), c.request), expected) << c.name;
     }
 }
 

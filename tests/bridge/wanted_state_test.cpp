@@ -123,7 +123,7 @@ TEST_F(BridgeTest, AWantedStateIsLoggedWithWhatCameOfIt) {
     EXPECT_EQ(LogCount("osc 10.77.0.1:53000: /vaz/ftb 1: FTB on wanted, reading the state first"),
               1);
     EXPECT_EQ(LogCount("FTB on wanted: the switcher is there already, nothing sent"), 1);
-    EXPECT_EQ(LogCount("STILL on wanted: sending CMD_STILL"), 1);
+    EXPECT_EQ(LogCount("STILL on wanted: sending STILL"), 1);
 }
 
 }  // namespace

@@ -135,16 +135,4 @@ TEST(ExchangeQueue, ARequestThatWaitedOverASecondIsDroppedNotSentLate) {
     EXPECT_EQ(queue.TakeDropped().stale, 1u);
 }
 
-TEST(ExchangeQueue, OnlySettingsAreSetValues) {
-    for (const std::uint8_t toggle : {devlink::CMD_CUT, devlink::CMD_AUTO, devlink::CMD_FTB,
-                                      devlink::CMD_STILL, devlink::CMD_F2, devlink::CMD_F3}) {
-        EXPECT_FALSE(session::SetsValue(toggle)) << int(toggle);
-    }
-    for (const std::uint8_t setting :
-         {devlink::CMD_PGM, devlink::CMD_PVW, devlink::CMD_PIP, devlink::CMD_RATE,
-          devlink::CMD_TRANS_WIPE, devlink::CMD_AUDIO_AFV, devlink::CMD_AUDIO_VOL2}) {
-        EXPECT_TRUE(session::SetsValue(setting)) << int(setting);
-    }
-}
-
 }  // namespace

@@ -437,11 +437,4 @@ TEST_F(TakeConfirmationTest, OffItSendsNothingButTheRequest) {
     EXPECT_TRUE(reports.empty());
 }
 
-TEST(TakeName, AsTheOperatorKnowsIt) {
-    EXPECT_EQ(session::TakeName({devlink::CMD_PGM, 3}), "PGM 3");
-    EXPECT_EQ(session::TakeName({devlink::CMD_PVW, 9}), "PVW BAR");
-    EXPECT_EQ(session::TakeName({devlink::CMD_CUT, std::nullopt}), "CUT");
-    EXPECT_EQ(session::TakeName({devlink::CMD_AUDIO_VOL1, 40}), "AUDIO_VOL1 40");
-}
-
 }  // namespace

@@ -13,7 +13,7 @@
 
 namespace testing_support {
 
-class RecordingWindows : public devlink::LinkWindows {
+class RecordingWindows : public devlink::LinkMessages {
   public:
     struct Box {
         std::string text;

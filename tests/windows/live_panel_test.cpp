@@ -17,19 +17,20 @@ using Requests = std::vector<std::string>;
 
 class LivePanelTest : public PanelTest {
   protected:
+    // One half of a click, as the window system queues it.
+    void QueueMouse(int controlId, QEvent::Type type) {
+        QWidget* key = panel()->GetDlgItem(controlId);
+        const QPointF at(key->width() / 2.0, key->height() / 2.0);
+        const bool press = type == QEvent::MouseButtonPress;
+        QCoreApplication::postEvent(
+            key, new QMouseEvent(type, at, key->mapToGlobal(at), Qt::LeftButton,
+                                 press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+    }
     // A click that the window system queued: it reaches the key when the
     // program next looks at its events, during a wait at the earliest.
     void QueueClick(int controlId) {
-        QWidget* key = panel()->GetDlgItem(controlId);
-        const QPointF at(key->width() / 2.0, key->height() / 2.0);
-        const QPointF global = key->mapToGlobal(at);
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QCoreApplication::postEvent(
-                key,
-                new QMouseEvent(type, at, global, Qt::LeftButton,
-                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                Qt::NoModifier));
-        }
+        QueueMouse(controlId, QEvent::MouseButtonPress);
+        QueueMouse(controlId, QEvent::MouseButtonRelease);
     }
     // Lets the program run what it held back: the held input is delivered
     // once control is back in the event loop.
@@ -102,6 +103,32 @@ TEST_F(LivePanelTest, AKeyAbandonsAFollowReadAndFollowingResumes) {
     FollowOnce();
     EXPECT_EQ(CountSent(devlink::CMD_READ_STATE, mark), 2u);
     EXPECT_EQ(trace.Count("wait time over \n"), 1);
+}
+
+TEST_F(LivePanelTest, NoReadStartsBetweenAKeysPressAndItsRelease) {
+    OpenPanel(Sources(1, 2));
+    DeviceA().answers_state = false;  // commands are still taken
+    const std::size_t mark = Mark();
+    // The press ends a follow read; the release comes a moment later, as
+    // the next read would begin.
+    QueueMouse(IDC_BTN_PVW3, QEvent::MouseButtonPress);
+    FollowOnce();
+    ReturnToEventLoop();
+    ASSERT_TRUE(panel()->GetDlgItemAs<QAbstractButton>(IDC_BTN_PVW3)->isDown());
+    QueueMouse(IDC_BTN_PVW3, QEvent::MouseButtonRelease);
+    const std::uint64_t released = fake.elapsed_ms();
+    FollowOnce();
+    ReturnToEventLoop();
+
+    // The frame leaves as the key is let go; a read comes only after it.
+    const auto sent = SentSince(mark);
+    const auto pvw = std::find_if(sent.begin(), sent.end(), [](const auto& datagram) {
+        return datagram.bytes[16] == devlink::CMD_PVW;
+    });
+    ASSERT_NE(pvw, sent.end());
+    EXPECT_EQ(pvw - sent.begin(), 1) << "a read began under the key";
+    EXPECT_EQ(pvw->bytes[17], 3);
+    EXPECT_LT(pvw->at_ms - released, 20u);
 }
 
 TEST_F(LivePanelTest, OnlyAChangedRecordIsMirrored) {

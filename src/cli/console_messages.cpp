@@ -1,4 +1,4 @@
-#include "console_windows.h"
+#include "console_messages.h"
 
 #include "link/terminal_text.h"
 
@@ -12,11 +12,11 @@ std::string OneLine(std::string_view text) {
 
 }  // namespace
 
-void ConsoleWindows::ShowAppMessage(std::string_view text) {
+void ConsoleMessages::ShowAppMessage(std::string_view text) {
     errors_ << "vaz-ctl: " << OneLine(text) << '\n';
 }
 
-void ConsoleWindows::ShowErrorMessage(std::string_view text, std::string_view caption) {
+void ConsoleMessages::ShowErrorMessage(std::string_view text, std::string_view caption) {
     errors_ << "vaz-ctl: " << OneLine(caption) << ": " << OneLine(text) << '\n';
 }
 

@@ -3,13 +3,13 @@
 
 #include <ostream>
 
-#include "link/link_windows.h"
+#include "link/link_messages.h"
 
 namespace cli {
 
-class ConsoleWindows final : public devlink::LinkWindows {
+class ConsoleMessages final : public devlink::LinkMessages {
   public:
-    explicit ConsoleWindows(std::ostream& errors) : errors_(errors) {}
+    explicit ConsoleMessages(std::ostream& errors) : errors_(errors) {}
 
     void ShowAppMessage(std::string_view text) override;
     void ShowErrorMessage(std::string_view text, std::string_view caption) override;

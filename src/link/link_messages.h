@@ -1,14 +1,14 @@
-// What the link needs from the windows: its message boxes. The main window
-// implements it; tests and tools implement it too.
+// What the link needs from whoever shows its messages: its message boxes.
+// The main window implements it; tests and tools implement it too.
 #pragma once
 
 #include <string_view>
 
 namespace devlink {
 
-class LinkWindows {
+class LinkMessages {
   public:
-    virtual ~LinkWindows() = default;
+    virtual ~LinkMessages() = default;
 
     // The application's message box with an OK button.
     virtual void ShowAppMessage(std::string_view text) = 0;
