@@ -115,9 +115,11 @@ double Percentile(std::vector<double> values, double p) {
 void Run(session::SwitcherSession& session, CountingSystem& counting, SimLogTail& sim_log,
          bool confirm, int takes) {
     std::size_t reported = 0;
-    session::TakeConfirmation confirmation(session,
-                                           [&](const session::Unconfirmed&) { ++reported; });
-    confirmation.SetEnabled(confirm);
+    if (confirm) session.ConfirmTakes([&](const session::Unconfirmed&) { ++reported; });
+    struct StopConfirming {
+        session::SwitcherSession& session;
+        ~StopConfirming() { session.ConfirmTakes({}); }
+    } stop{session};
     auto truth = Truth(session);
     if (!truth) {
         std::printf("the switcher never answered\n");

@@ -14,6 +14,7 @@
 #include "message_box.h"
 #include "pixmap_cache_bound.h"
 #include "resources.h"
+#include "session/take_confirmation.h"
 #include "show_control_settings.h"
 #include "system_menu_key.h"
 #include "vaz_version.h"
@@ -31,8 +32,7 @@ CVA_ZERIDIVEDlg::CVA_ZERIDIVEDlg(net::System& system, EventLoopSystem::Waits wai
       m_system(system, waits),
       m_session(m_system, *this),
       m_pump(m_session),
-      m_follower(m_session, *this),
-      m_confirmation(m_session, [this](const session::Unconfirmed& take) { OnUnconfirmed(take); }) {
+      m_follower(m_session, *this) {
     m_session.SetHost(this);
     m_session.SetWakeUp([this] { m_pump.Wake(); });
     m_session.AddObserver(*this);
@@ -42,6 +42,7 @@ CVA_ZERIDIVEDlg::CVA_ZERIDIVEDlg(net::System& system, EventLoopSystem::Waits wai
 
 CVA_ZERIDIVEDlg::~CVA_ZERIDIVEDlg() {
     m_show_control.reset();
+    m_session.ConfirmTakes({});
     m_session.RemoveObserver(*this);
     m_session.SetHost(nullptr);
     delete m_p_mian_show_dlg;
@@ -60,8 +61,8 @@ session::Calm CVA_ZERIDIVEDlg::CalmNow() {
                                         : session::Calm::kQuiet;
 }
 
-bool CVA_ZERIDIVEDlg::PerformAsOperator(const devlink::OperatorRequest& request) {
-    return m_p_mian_show_dlg != nullptr && m_p_mian_show_dlg->PerformRequest(request);
+bool CVA_ZERIDIVEDlg::Submit(const devlink::OperatorRequest& request) {
+    return m_p_mian_show_dlg != nullptr && m_p_mian_show_dlg->Submit(request);
 }
 
 void CVA_ZERIDIVEDlg::OnUnconfirmed(const session::Unconfirmed& take) {
@@ -86,7 +87,7 @@ void CVA_ZERIDIVEDlg::OnRecordRead(const session::RecordRead& read) {
     }
     if (taken) m_lamps_since_read = false;
     // The warning goes once the lamps show a read that every take matched.
-    if (taken && m_unconfirmed && !m_reported_in_read && m_confirmation.idle()) {
+    if (taken && m_unconfirmed && !m_reported_in_read && m_session.takes_settled()) {
         m_unconfirmed.reset();
         update();
     }
@@ -222,7 +223,11 @@ void CVA_ZERIDIVEDlg::ShowSystemMenu(const QPoint& globalPos) {
 void CVA_ZERIDIVEDlg::SetFollow(bool enabled, int period_ms) {
     m_follower.SetPeriodMs(period_ms);
     m_follower.SetEnabled(enabled);
-    m_confirmation.SetEnabled(enabled);
+    if (enabled) {
+        m_session.ConfirmTakes([this](const session::Unconfirmed& take) { OnUnconfirmed(take); });
+    } else {
+        m_session.ConfirmTakes({});
+    }
     if (m_show_control) m_show_control->SetConfirming(enabled);
     if (!enabled && m_unconfirmed) {
         m_unconfirmed.reset();
@@ -238,7 +243,7 @@ bool CVA_ZERIDIVEDlg::SetShowControl(const std::optional<bridge::BridgeOptions>&
     if (!options) return true;
     m_show_control =
         std::make_unique<PanelShowControl>(m_session, m_system.real_sockets(), *options);
-    m_show_control->SetConfirming(m_confirmation.enabled());
+    m_show_control->SetConfirming(m_session.confirming_takes());
     if (m_show_control->Start()) return true;
     m_show_control_reason = m_show_control->last_line();
     m_show_control_failed =

@@ -20,7 +20,6 @@
 #include "panel_state.h"
 #include "resource.h"
 #include "session/switcher_session.h"
-#include "session/take_confirmation.h"
 #include "session_pump.h"
 #include "show_control.h"
 #include "switcher_follower.h"
@@ -69,7 +68,6 @@ class CVA_ZERIDIVEDlg : public CDialog,
     RECT m_rect_panel;
     class_switcher_setip* m_p_setip_dlg = nullptr;
     SwitcherFollower m_follower;
-    session::TakeConfirmation m_confirmation;
     // The last take that could not be confirmed; shown beside the version
     // until a later read finds every take done.
     std::optional<std::string> m_unconfirmed;
@@ -108,12 +106,12 @@ class CVA_ZERIDIVEDlg : public CDialog,
     void ShowSearchResult(const devlink::SearchResult& result);
     PageContext Context() { return {&m_session, m_panel_state}; }
 
-    bool FollowsPanel() const override { return m_p_mian_show_dlg != nullptr; }
     void ShowSilentSince(const std::optional<net::LocalDateTime>& since) override;
 
     // The session's host and observer.
     session::Calm CalmNow() override;
-    bool PerformAsOperator(const devlink::OperatorRequest& request) override;
+    bool Submit(const devlink::OperatorRequest& request) override;
+    bool FollowsNow() override { return m_p_mian_show_dlg != nullptr; }
     void BeginAbandonableRead() override { m_system.BeginAbandonable(); }
     void EndAbandonableRead() override { m_system.EndAbandonable(); }
     bool ReadAbandoned() override { return m_system.abandoned(); }

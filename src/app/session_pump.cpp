@@ -7,15 +7,24 @@ SessionPump::SessionPump(session::SwitcherSession& session) : session_(session) 
 }
 
 void SessionPump::Wake() {
-    if (!timer_.isActive()) timer_.start(0);
+    if (!timer_.isActive() || timer_.remainingTime() > 0) timer_.start(0);
 }
 
 void SessionPump::Run() {
     // An exchange waits on the event loop, where this timer may come round
-    // again; the moment is wrong then anyway.
+    // again; the moment is wrong then anyway, and the turn that runs the
+    // exchange looks again once it has ended.
     if (running_) return;
     running_ = true;
-    const bool ran = session_.RunNext();
+    const bool ran = session_.RunDue();
     running_ = false;
-    if (!session_.queue().empty()) timer_.start(ran ? 0 : kRetryMs);
+    Schedule(ran);
+}
+
+void SessionPump::Schedule(bool ran) {
+    if (!session_.queue().empty()) {
+        timer_.start(ran ? 0 : kRetryMs);
+    } else if (const std::optional<std::uint32_t> due = session_.MsUntilDue()) {
+        timer_.start(static_cast<int>(*due));
+    }
 }

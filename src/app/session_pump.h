@@ -1,7 +1,7 @@
-// Runs the session's waiting exchanges from the event loop, one per turn, so
-// that the loop runs between two of them and input held meanwhile goes
-// first. One timer: at once after an exchange or a wake-up, a little later
-// while the moment is wrong.
+// Runs the session from the event loop: one exchange a turn, so that the loop
+// runs between two of them and input held meanwhile goes first. One timer: at
+// once after an exchange or a wake-up, a little later while the moment is
+// wrong, and when the session next has something due (a follow read).
 #pragma once
 
 #include <QObject>
@@ -20,6 +20,7 @@ class SessionPump final : public QObject {
 
   private:
     void Run();
+    void Schedule(bool ran);
 
     session::SwitcherSession& session_;
     QTimer timer_;

@@ -6,30 +6,27 @@
 
 SwitcherFollower::SwitcherFollower(session::SwitcherSession& session, FollowTarget& target)
     : session_(session), target_(target) {
-    timer_.setInterval(kDefaultPeriodMs);
-    QObject::connect(&timer_, &QTimer::timeout, this, [this] { FollowOnce(); });
     session_.AddObserver(*this);
 }
 
 SwitcherFollower::~SwitcherFollower() {
+    session_.Follow(this, 0);
     session_.RemoveObserver(*this);
 }
 
 void SwitcherFollower::SetEnabled(bool enabled) {
-    if (enabled) {
-        timer_.start();
-    } else {
-        timer_.stop();
-        if (silent_since_) NoteAnswer(true);
-    }
+    enabled_ = enabled;
+    AskSession();
+    if (!enabled && silent_since_) NoteAnswer(true);
 }
 
 void SwitcherFollower::SetPeriodMs(int period_ms) {
-    timer_.setInterval(std::max(period_ms, kMinimumPeriodMs));
+    period_ms_ = std::max(period_ms, kMinimumPeriodMs);
+    AskSession();
 }
 
-void SwitcherFollower::FollowOnce() {
-    if (target_.FollowsPanel() && session_.has_switcher()) session_.AskRead();
+void SwitcherFollower::AskSession() {
+    session_.Follow(this, enabled_ ? static_cast<std::uint32_t>(period_ms_) : 0);
 }
 
 void SwitcherFollower::OnRecordRead(const session::RecordRead& read) {

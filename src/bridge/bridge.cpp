@@ -267,7 +267,7 @@ void Bridge::SendEveryValueDue() {
 void Bridge::RequestRead() {
     if (read_pending_) return;
     read_pending_ = true;
-    last_read_ms_ = system_.TickMs();
+    first_read_asked_ = true;
     host_.ReadState();
 }
 
@@ -374,8 +374,7 @@ bool Bridge::Elapsed(const std::optional<std::uint32_t>& since, std::uint32_t ms
 }
 
 void Bridge::Tick() {
-    const bool follow = options_.follow_ms != 0 || !last_read_ms_;
-    if (follow && Elapsed(last_read_ms_, options_.follow_ms)) RequestRead();
+    if (!first_read_asked_) RequestRead();
     if (!options_.tsl.empty() && Elapsed(last_tally_ms_, kTallyRepeatMs)) SendTallies();
     for (const net::Endpoint& lapsed : subscribers_.TakeLapsed(system_.TickMs())) {
         LogReceived("subscriber " + FormatEndpoint(lapsed) + " dropped: not renewed for " +
@@ -396,9 +395,7 @@ std::uint32_t Bridge::MsUntilDue() {
     };
     // The held-back log lines are reported within a second.
     std::uint32_t due = kTallyRepeatMs;
-    if (!read_pending_ && (options_.follow_ms != 0 || !last_read_ms_)) {
-        due = std::min(due, left(last_read_ms_, options_.follow_ms));
-    }
+    if (!first_read_asked_) due = 0;
     if (!options_.tsl.empty()) due = std::min(due, left(last_tally_ms_, kTallyRepeatMs));
     // Every value owed waits for the limits on such sends, a second at most.
     if (subscribers_.owes_every_value()) due = std::min(due, kOwedEveryValueCheckMs);

@@ -124,7 +124,7 @@ class Bridge {
     SubscribeConfirmations confirmations_;
     WantedToggles wanted_;
     bool read_pending_ = false;
-    std::optional<std::uint32_t> last_read_ms_;
+    bool first_read_asked_ = false;
     std::optional<std::uint32_t> last_tally_ms_;
     LogBudget received_lines_{kReceivedLinesPerSecond};
 };

@@ -14,30 +14,31 @@ bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
     if (!bridge.Open()) return false;
     // Without a window nobody sees a take go wrong: each is confirmed by a
     // read, mended where that does no harm, and told when it cannot be.
-    session::TakeConfirmation confirmation(session, [&](const session::Unconfirmed& take) {
+    session.ConfirmTakes([&](const session::Unconfirmed& take) {
         log(take.text);
         bridge.OnUnconfirmed(take.request);
     });
-    confirmation.SetEnabled(true);
     bridge.SetConfirming(true);
     // Between two exchanges the OSC socket is looked at again, as the panel's
     // event loop does, so that a flood waits in the bounded queue; a turn
     // ends after a queue's worth, so the bridge's timing gets its turn too.
-    const auto run_queue = [&] {
+    const auto run_due = [&] {
         for (std::size_t i = 0; i <= session::kMaxWaitingRequests && !stop_requested(); ++i) {
-            if (!session.RunNext()) return;
+            if (!session.RunDue()) return;
             bridge.OnOscReadable();
         }
     };
     while (!stop_requested()) {
         bridge.Tick();
-        run_queue();
+        run_due();
         if (stop_requested()) break;
-        session.system().WaitReadable(bridge.OscSocket(),
-                                      std::min(bridge.MsUntilDue(), kStopCheckMs));
+        const std::uint32_t wait = std::min(
+            {bridge.MsUntilDue(), session.MsUntilDue().value_or(kStopCheckMs), kStopCheckMs});
+        session.system().WaitReadable(bridge.OscSocket(), wait);
         bridge.OnOscReadable();
-        run_queue();
+        run_due();
     }
+    session.ConfirmTakes({});
     log("stopped");
     return true;
 }

@@ -12,13 +12,14 @@ constexpr std::uint32_t kDropLineMs = 1000;
 
 SessionBridge::SessionBridge(session::SwitcherSession& session, BridgeOptions options,
                              BridgeLog log)
-    : session_(session),
-      log_(BoundedLog(log)),
-      bridge_(session.system(), *this, std::move(options), log) {
+    : session_(session), log_(BoundedLog(log)), bridge_(session.system(), *this, options, log) {
     session_.AddObserver(*this);
+    // Feedback and tally follow the switcher as the session reads it.
+    session_.Follow(this, options.follow_ms);
 }
 
 SessionBridge::~SessionBridge() {
+    session_.Follow(this, 0);
     session_.RemoveObserver(*this);
 }
 

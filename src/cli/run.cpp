@@ -74,10 +74,16 @@ int SendRequest(session::SwitcherSession& session, const WatchedSystem& system,
 int SendVerified(session::SwitcherSession& session, const WatchedSystem& system,
                  const DeviceRequest& request, std::ostream& out, std::ostream& err) {
     std::vector<std::string> unconfirmed;
-    session::TakeConfirmation confirmation(
-        session,
+    session.ConfirmTakes(
         [&unconfirmed](const session::Unconfirmed& take) { unconfirmed.push_back(take.text); });
-    confirmation.SetEnabled(true);
+    struct StopConfirming {
+        session::SwitcherSession& session;
+        const void* who;
+        ~StopConfirming() {
+            session.Follow(who, 0);
+            session.ConfirmTakes({});
+        }
+    } stop{session, &unconfirmed};
     // The state before the request, which a toggle is judged against: without
     // it a CUT that swapped would look lost, and nothing is sent.
     constexpr int kReadsBefore = 3;
@@ -94,16 +100,16 @@ int SendVerified(session::SwitcherSession& session, const WatchedSystem& system,
     const int sent = SendRequest(session, system, request, out, err);
     if (sent != kDone) return sent;
     // Each turn is a read or a resend; a take that only needs time (an AUTO
-    // on its way) is read again now and then. Every take ends within its
-    // window, so this ends too.
+    // on its way) is read again as the session follows the switcher. Every
+    // take ends within its window, so this ends too.
     constexpr std::uint32_t kReadAgainMs = 100;
-    for (;;) {
-        while (session.RunNext()) {
-            if (!system.failure().empty()) return NetworkFailed(system, "confirmation", err);
+    session.Follow(&unconfirmed, kReadAgainMs);
+    while (!session.takes_settled()) {
+        if (!session.RunDue()) {
+            session.system().SleepMs(
+                std::max<std::uint32_t>(session.MsUntilDue().value_or(kReadAgainMs), 1));
         }
-        if (confirmation.idle()) break;
-        session.system().SleepMs(kReadAgainMs);
-        session.AskRead();
+        if (!system.failure().empty()) return NetworkFailed(system, "confirmation", err);
     }
     for (const std::string& text : unconfirmed) err << "vaz-ctl: " << text << '\n';
     if (!unconfirmed.empty()) return kUnconfirmed;

@@ -1,8 +1,5 @@
-// Audio mode keys, the two channel selectors and the two volume sliders. The
-// mode keys change their lamp and the mixer's controls first and check for
-// the link only when they come to send.
+// Audio mode keys, the two channel selectors and the two volume sliders.
 #include "coded_list.h"
-#include "link/trace.h"
 #include "link/value_codes.h"
 #include "panel.h"
 
@@ -15,20 +12,20 @@ void VA_ZERIDIVE_6284::EnableMixerControls(bool enable) {
 // AFV or audio MIX.
 void VA_ZERIDIVE_6284::OnAudioModeKey(int controlId) {
     const bool mixer = controlId == IDC_BTN_AUDIO_MIX;
-    lamps_.SetAudioLamp(mixer ? AudioLamp::kMix : AudioLamp::kAfv);
-    EnableMixerControls(mixer);
-    SendKey(devlink::OperatorRequestOf("audio",
-                                       {mixer ? devlink::CMD_AUDIO_MIX : devlink::CMD_AUDIO_AFV}));
+    Submit(devlink::OperatorRequestOf("audio",
+                                      {mixer ? devlink::CMD_AUDIO_MIX : devlink::CMD_AUDIO_AFV}));
 }
 
 void VA_ZERIDIVE_6284::OnBnClickedChannelKey() {}
 
 void VA_ZERIDIVE_6284::OnSelchangeChannel(int controlId) {
     const bool first = controlId == IDC_COMBO_CH1;
-    session::SwitcherSession* session = Session();
     const auto code = ChosenCode(first ? m_combo_ch1 : m_combo_ch2, devlink::kAudioSources);
-    if (session == nullptr || !code) return;
-    session->Send({first ? devlink::CMD_AUDIO_CH1 : devlink::CMD_AUDIO_CH2, *code});
+    if (code) {
+        Submit({first ? devlink::CMD_AUDIO_CH1 : devlink::CMD_AUDIO_CH2, *code});
+    } else {
+        HasSession();  // says so when there is no session
+    }
 }
 
 // The label follows the slider; nothing is sent until the button is let go.
@@ -42,10 +39,12 @@ void VA_ZERIDIVE_6284::OnCustomdrawVolume(int controlId) {
 void VA_ZERIDIVE_6284::OnVolumeReleased(int controlId) {
     const bool first = controlId == IDC_SLIDER_VOL1;
     const int position = (first ? m_slider_vol1 : m_slider_vol2)->value();
-    (first ? Lamps().vol1 : Lamps().vol2) = static_cast<std::uint16_t>(position);
-    if (!first) devlink::Trace(" %d  esc  \n", position);
-    SendKey(devlink::OperatorRequestOf(
+    Submit(devlink::OperatorRequestOf(
         "volume", {first ? 1u : 2u, static_cast<std::uint32_t>(position & 0xFF)}));
+}
+
+void VA_ZERIDIVE_6284::ShowVolumeLevel(int channel, std::uint8_t level) {
+    (channel == 1 ? m_slider_vol1 : m_slider_vol2)->setValue(level);
 }
 
 void VA_ZERIDIVE_6284::ShowChannel(int channel, std::uint8_t code) {

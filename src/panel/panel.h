@@ -15,6 +15,7 @@
 #include "page_context.h"
 #include "panel_keys.h"
 #include "panel_lamps.h"
+#include "panel_requests.h"
 #include "panel_state.h"
 #include "session/switcher_session.h"
 #include "state_mirror_rules.h"
@@ -33,16 +34,16 @@ struct PanelContext {
     PanelKeys& keys;
 };
 
-class VA_ZERIDIVE_6284 : public CDialog, private MirrorTarget {
+class VA_ZERIDIVE_6284 : public CDialog, private MirrorTarget, private PanelView {
   public:
     explicit VA_ZERIDIVE_6284(const PanelContext& context);
     ~VA_ZERIDIVE_6284() override;
 
     // Panel timers.
-    static constexpr int kAutoTimer = 1;
-    static constexpr int kFtbBlinkTimer = 2;
-    static constexpr int kFunctionFlashTimer = 3;
-    static constexpr int kFtbBlinkMs = 500;
+    static constexpr int kAutoTimer = static_cast<int>(PanelTimer::kAuto);
+    static constexpr int kFtbBlinkTimer = static_cast<int>(PanelTimer::kFtbBlink);
+    static constexpr int kFunctionFlashTimer = static_cast<int>(PanelTimer::kFunctionFlash);
+    static constexpr int kFtbBlinkMs = PanelRequests::kFtbBlinkMs;
 
     // Page kinds of the page area.
     static constexpr PageKind kResolutionPage = ::kResolutionPage;
@@ -54,9 +55,9 @@ class VA_ZERIDIVE_6284 : public CDialog, private MirrorTarget {
     void ApplySwitcherState();
     // Presses the panel key this key stands for; false when it stands for none.
     bool PressKeyboardShortcut(int key, bool control);
-    // Carries out a request from show control as the operator's key does it:
+    // Carries out a request as the panel's key for it does, whoever made it:
     // the same lamps, frames and trace lines. False for a request no key makes.
-    bool PerformRequest(const devlink::OperatorRequest& request);
+    bool Submit(const devlink::OperatorRequest& request) { return requests_.Submit(request); }
     // Whether now suits an exchange the operator did not ask for: a read
     // would fight a running AUTO or a held slider; an open list or box takes
     // the operator's attention.
@@ -65,7 +66,6 @@ class VA_ZERIDIVE_6284 : public CDialog, private MirrorTarget {
 
     CDialog* m_p_page_dlg = nullptr;
     RECT m_page_rect;
-    std::int32_t ftbBlink = 0;
 
     QComboBox* m_combo_ch1 = nullptr;  // 1063
     QComboBox* m_combo_ch2 = nullptr;  // 1062
@@ -93,16 +93,13 @@ class VA_ZERIDIVE_6284 : public CDialog, private MirrorTarget {
     void SetUpKey(int controlId, int x, int y, int width, int height);
     // The session, or null after the trace line that says there is none.
     session::SwitcherSession* Session() const { return session::SessionOrTrace(session_); }
-    // Sends a key's request, when there is a session to send it with.
-    void SendKey(const devlink::OperatorRequest& request);
-    void SetPip(bool on);
     LampState& Lamps() { return state_.m_lamp_state; }
 
+    // The keys: each makes its request and submits it.
     // Source rows, CUT and AUTO.
     void OnSourceKey(int controlId);
     void OnBnClickedCut();
     void OnBnClickedAuto();
-    void OnAutoTick();
     // Transition, rate and effect keys.
     void OnRateKey(int controlId);
     void OnTransitionTypeKey(int controlId);
@@ -110,7 +107,6 @@ class VA_ZERIDIVE_6284 : public CDialog, private MirrorTarget {
     void OnBnClickedFtb();
     void OnBnClickedPip();
     void OnBnClickedStill();
-    void OnFtbBlinkTick();
     // Audio.
     void OnAudioModeKey(int controlId);
     void OnBnClickedChannelKey();
@@ -119,8 +115,16 @@ class VA_ZERIDIVE_6284 : public CDialog, private MirrorTarget {
     void OnVolumeReleased(int controlId);
     // Function keys and SYNCHORN.
     void OnFunctionKey(int controlId);
-    void OnFunctionFlashTick();
     void OnBnClickedSynchorn();
+
+    // What the requests need from the window.
+    bool HasSession() override { return Session() != nullptr; }
+    void Send(const devlink::OperatorRequest& request,
+              const std::function<void(int)>& before_close) override;
+    devlink::SwitcherAllData Expected() override;
+    void StartTimer(PanelTimer timer, int period_ms) override;
+    void StopTimer(PanelTimer timer) override;
+    void ShowVolumeLevel(int channel, std::uint8_t level) override;
 
     // What the state mirror shows besides the lamps.
     void EnableMixerControls(bool enable) override;
@@ -133,4 +137,5 @@ class VA_ZERIDIVE_6284 : public CDialog, private MirrorTarget {
     PanelState& state_;
     PanelKeys& keys_;
     PanelLamps lamps_;
+    PanelRequests requests_;
 };

@@ -65,7 +65,8 @@ VA_ZERIDIVE_6284::VA_ZERIDIVE_6284(const PanelContext& context)
       session_(context.session),
       state_(context.state),
       keys_(context.keys),
-      lamps_(context.state, context.keys) {}
+      lamps_(context.state, context.keys),
+      requests_(context.state, lamps_, *this) {}
 
 VA_ZERIDIVE_6284::~VA_ZERIDIVE_6284() {
     delete m_p_page_dlg;
@@ -197,13 +198,13 @@ bool VA_ZERIDIVE_6284::PreTranslateMessage(WindowMessage* pMsg) {
 void VA_ZERIDIVE_6284::OnTimer(int id) {
     switch (id) {
         case kAutoTimer:
-            OnAutoTick();
+            requests_.OnAutoTick();
             break;
         case kFtbBlinkTimer:
-            OnFtbBlinkTick();
+            requests_.OnFtbBlinkTick();
             break;
         case kFunctionFlashTimer:
-            OnFunctionFlashTick();
+            requests_.OnFunctionFlashTick();
             break;
         default:
             break;

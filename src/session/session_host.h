@@ -12,10 +12,13 @@ class SessionHost {
     virtual ~SessionHost() = default;
     // Whether now is a moment for a waiting exchange.
     virtual Calm CalmNow() { return Calm::kQuiet; }
-    // Carries out a waiting request as the operator's own key would, lamps
-    // and trace lines included; false when there is no such key to press,
-    // and the session sends the request as it is.
-    virtual bool PerformAsOperator(const devlink::OperatorRequest& /*request*/) { return false; }
+    // Carries out a waiting request the way the host's own requests go (the
+    // panel: its lamps, timers and trace lines as its key's); false when the
+    // host has no way of its own for it, and the session sends it as it is.
+    virtual bool Submit(const devlink::OperatorRequest& /*request*/) { return false; }
+    // Whether reads made to follow the switcher are wanted now: the panel
+    // wants them while it is open to show them.
+    virtual bool FollowsNow() { return true; }
     // Around a background read: while it runs, the operator's key ends it.
     virtual void BeginAbandonableRead() {}
     virtual void EndAbandonableRead() {}

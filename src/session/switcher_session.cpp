@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "link/command_effects.h"
 #include "link/trace.h"
+#include "take_confirmation.h"
 
 namespace session {
 
@@ -10,7 +12,10 @@ SwitcherSession::SwitcherSession(net::System& system, devlink::LinkMessages& mes
     : system_(system), link_(system, messages) {
     link_.SetSentListener(
         [this](const devlink::Frame& frame, int sent) { AnnounceSent(frame, sent); });
+    confirmation_ = std::make_unique<TakeConfirmation>(*this);
 }
+
+SwitcherSession::~SwitcherSession() = default;
 
 std::span<const devlink::DeviceRecord> SwitcherSession::found() const {
     const std::size_t count =
@@ -48,42 +53,90 @@ int SwitcherSession::SendFrame(const devlink::Frame& frame) {
 
 std::optional<devlink::Acknowledgement> SwitcherSession::SendAcked(
     std::uint8_t code, std::span<const std::uint8_t> payload) {
-    return link_.SendAckedCommand(code, payload);
+    return Acknowledged(code, link_.SendAckedCommand(code, payload));
 }
 
 std::optional<devlink::Acknowledgement> SwitcherSession::SendAcked(std::uint8_t code,
                                                                    std::uint8_t argument) {
-    return link_.SendAckedCommand(code, argument);
+    return Acknowledged(code, link_.SendAckedCommand(code, argument));
 }
 
 std::optional<devlink::Acknowledgement> SwitcherSession::SendAckedPosition(std::uint8_t code,
                                                                            std::uint16_t position) {
-    return link_.SendAckedPosition(code, position);
+    return Acknowledged(code, link_.SendAckedPosition(code, position));
+}
+
+std::optional<devlink::Acknowledgement> SwitcherSession::Acknowledged(
+    std::uint8_t code, std::optional<devlink::Acknowledgement> acknowledgement) {
+    if (const devlink::CommandEffect* effect = devlink::FindEffect(code)) {
+        for (const devlink::RecordField field : devlink::FieldsOf(*effect)) {
+            expected_.*field = record().*field;
+        }
+    }
+    return acknowledgement;
+}
+
+void SwitcherSession::ClearRecord() {
+    link_.m_switcher_all_data = {};
+    expected_ = {};
 }
 
 devlink::StateRead SwitcherSession::Read() {
     return ReadAndAnnounce(false);
 }
 
-void SwitcherSession::NoteFtbToggled() {
-    link_.m_switcher_all_data.FTB = devlink::FtbAfterToggle(link_.m_switcher_all_data.FTB);
+void SwitcherSession::WakeUp() const {
+    if (wake_up_) wake_up_();
 }
 
 ExchangeQueue::Added SwitcherSession::SubmitBridgeRequest(const devlink::OperatorRequest& request) {
     const ExchangeQueue::Added added = queue_.Add(request, system_.TickMs());
-    if (added != ExchangeQueue::Added::kDropped && wake_up_) wake_up_();
+    if (added != ExchangeQueue::Added::kDropped) WakeUp();
     return added;
 }
 
 bool SwitcherSession::SubmitRepair(const devlink::OperatorRequest& request) {
     if (!queue_.AddRepair(request)) return false;
-    if (wake_up_) wake_up_();
+    WakeUp();
     return true;
 }
 
 void SwitcherSession::AskRead() {
     queue_.AskRead();
-    if (wake_up_) wake_up_();
+    WakeUp();
+}
+
+void SwitcherSession::Follow(const void* who, std::uint32_t period_ms) {
+    follow_.Follow(who, period_ms, system_.TickMs());
+    WakeUp();
+}
+
+void SwitcherSession::FollowNow() {
+    if (has_switcher() && host_->FollowsNow()) AskRead();
+}
+
+void SwitcherSession::ConfirmTakes(std::function<void(const Unconfirmed&)> report) {
+    const bool on = static_cast<bool>(report);
+    confirmation_->SetReport(std::move(report));
+    confirmation_->SetEnabled(on);
+}
+
+bool SwitcherSession::confirming_takes() const {
+    return confirmation_->enabled();
+}
+
+bool SwitcherSession::takes_settled() const {
+    return confirmation_->idle();
+}
+
+std::optional<std::uint32_t> SwitcherSession::MsUntilDue() const {
+    if (!queue_.empty()) return 0;
+    return follow_.MsUntilDue(system_.TickMs());
+}
+
+bool SwitcherSession::RunDue() {
+    if (follow_.TakeDue(system_.TickMs())) FollowNow();
+    return RunNext();
 }
 
 bool SwitcherSession::RunNext() {
@@ -91,7 +144,7 @@ bool SwitcherSession::RunNext() {
     const Exchange next = queue_.Take(host_->CalmNow(), system_.TickMs());
     if (const auto* request = std::get_if<devlink::OperatorRequest>(&next)) {
         // Nothing to send to before a switcher is chosen.
-        if (has_switcher() && !host_->PerformAsOperator(*request)) Send(*request);
+        if (has_switcher() && !host_->Submit(*request)) Send(*request);
         return true;
     }
     if (const auto* repair = std::get_if<Repair>(&next)) {
@@ -122,6 +175,9 @@ devlink::StateRead SwitcherSession::ReadAndAnnounce(bool background) {
     } else {
         outcome = link_.ReadState() ? devlink::StateRead::kTaken : devlink::StateRead::kNoAnswer;
     }
+    // A read, whoever asked for it, is as good as a follow read.
+    follow_.Restart(system_.TickMs());
+    if (outcome == devlink::StateRead::kTaken) expected_ = record();
     const RecordRead read{outcome, background, record() != before, record(),
                           system_.TickMs() - start_ms};
     for (SessionObserver* observer : std::vector(observers_)) observer->OnRecordRead(read);
@@ -138,6 +194,7 @@ void SwitcherSession::AnnounceSent(const devlink::Frame& frame, int sent) {
     if (frame.size > devlink::kControlFrameLength) {
         request.argument = frame.bytes[devlink::kPayloadOffset];
     }
+    expected_ = devlink::AppliedAsSent(expected_, request);
     for (SessionObserver* observer : std::vector(observers_)) {
         observer->OnRequestSent(request, sent >= 0);
     }

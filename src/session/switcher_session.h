@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "exchange_queue.h"
+#include "follow_schedule.h"
 #include "link/device_link.h"
 #include "link/operator_commands.h"
 #include "session_host.h"
@@ -19,9 +21,13 @@
 
 namespace session {
 
+class TakeConfirmation;
+struct Unconfirmed;
+
 class SwitcherSession {
   public:
     SwitcherSession(net::System& system, devlink::LinkMessages& messages);
+    ~SwitcherSession();
     SwitcherSession(const SwitcherSession&) = delete;
     SwitcherSession& operator=(const SwitcherSession&) = delete;
 
@@ -57,9 +63,10 @@ class SwitcherSession {
     devlink::StateRead Read();
     const devlink::SwitcherAllData& record() const { return link_.m_switcher_all_data; }
     // A new panel starts from an all-zero record.
-    void ClearRecord() { link_.m_switcher_all_data = {}; }
-    // FTB sent: the record takes the other side of black until it is read again.
-    void NoteFtbToggled();
+    void ClearRecord();
+    // The record as our requests since the last read leave it (an AUTO
+    // counts once it has run): what the panel's keys show until a read.
+    const devlink::SwitcherAllData& expected_record() const { return expected_; }
 
     // The queue. The host decides when its exchanges run.
     // Null gives the host back: always quiet, no keys to press.
@@ -77,6 +84,30 @@ class SwitcherSession {
     const ExchangeQueue& queue() const { return queue_; }
     ExchangeQueue::Dropped TakeDropped() { return queue_.TakeDropped(); }
 
+    // The session's own timing. Its host runs RunDue once MsUntilDue has
+    // passed and at once after a wake-up; the panel's pump, vaz-ctl serve and
+    // --verify are the same few lines around it.
+    // Reads the switcher every period_ms on behalf of who (0 withdraws the
+    // ask); the shortest period asked is kept, and any read starts it again.
+    void Follow(const void* who, std::uint32_t period_ms);
+    std::uint32_t follow_period_ms() const { return follow_.period_ms(); }
+    // A follow read now, as when one is due: only while a switcher is chosen
+    // and the host shows what it reads.
+    void FollowNow();
+    // Confirms each take by a read, mends what may be mended and reports the
+    // rest; an empty report stops it. Off, the wire carries only what was
+    // asked for.
+    void ConfirmTakes(std::function<void(const Unconfirmed&)> report);
+    bool confirming_takes() const;
+    // Nothing waits to be confirmed.
+    bool takes_settled() const;
+    // How long until something is due: 0 while an exchange waits, nothing
+    // while only a new request or ask can bring work.
+    std::optional<std::uint32_t> MsUntilDue() const;
+    // One turn: the follow read when it is due, then the next waiting
+    // exchange if the host's moment allows one. True when one ran.
+    bool RunDue();
+
     void AddObserver(SessionObserver& observer);
     void RemoveObserver(SessionObserver& observer);
 
@@ -88,6 +119,10 @@ class SwitcherSession {
 
     devlink::StateRead ReadAndAnnounce(bool background);
     void AnnounceSent(const devlink::Frame& frame, int sent);
+    void WakeUp() const;
+    // An acknowledgement stored the switcher's own value: the expected record takes it.
+    std::optional<devlink::Acknowledgement> Acknowledged(
+        std::uint8_t code, std::optional<devlink::Acknowledgement> acknowledgement);
 
     net::System& system_;
     devlink::DeviceLink link_;
@@ -96,6 +131,11 @@ class SwitcherSession {
     SessionHost* host_ = &default_host_;
     std::function<void()> wake_up_;
     std::vector<SessionObserver*> observers_;
+    devlink::SwitcherAllData expected_;
+    FollowSchedule follow_;
+    // Made with the session, so that it hears of every request and read
+    // before those who show them.
+    std::unique_ptr<TakeConfirmation> confirmation_;
 };
 
 // The session as a handler reaches it; null, after the trace line that says

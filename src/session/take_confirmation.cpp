@@ -36,8 +36,7 @@ bool IsTransition(std::uint8_t code) {
 
 }  // namespace
 
-TakeConfirmation::TakeConfirmation(SwitcherSession& session, Report report)
-    : session_(session), report_(std::move(report)) {
+TakeConfirmation::TakeConfirmation(SwitcherSession& session) : session_(session) {
     session_.AddObserver(*this);
 }
 
@@ -48,6 +47,8 @@ TakeConfirmation::~TakeConfirmation() {
 void TakeConfirmation::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
+    // What was read while off was not watched: the next read tells again.
+    record_unknown_ = true;
     takes_.clear();
     resending_.clear();
     last_read_.reset();

@@ -52,7 +52,7 @@ class TakeConfirmation final : private SessionObserver {
   public:
     using Report = std::function<void(const Unconfirmed&)>;
 
-    TakeConfirmation(SwitcherSession& session, Report report);
+    explicit TakeConfirmation(SwitcherSession& session);
     ~TakeConfirmation() override;
     TakeConfirmation(const TakeConfirmation&) = delete;
     TakeConfirmation& operator=(const TakeConfirmation&) = delete;
@@ -60,6 +60,7 @@ class TakeConfirmation final : private SessionObserver {
     // Off: nothing is read, resent or reported; the wire carries only what
     // the operator asked for.
     void SetEnabled(bool enabled);
+    void SetReport(Report report) { report_ = std::move(report); }
     bool enabled() const { return enabled_; }
     // Nothing waits to be confirmed.
     bool idle() const { return takes_.empty(); }

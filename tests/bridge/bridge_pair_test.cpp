@@ -36,17 +36,17 @@ struct Pc {
     void Start(const bridge::BridgeOptions& options) {
         bridge = std::make_unique<bridge::SessionBridge>(session, options, [](std::string_view) {});
         ASSERT_TRUE(bridge->Open());
-        confirmation.SetEnabled(true);
+        session.ConfirmTakes([](const session::Unconfirmed&) {});
         bridge->SetConfirming(true);
     }
 
-    // One turn of the serve loop: the bridge's timing, then the queue and
-    // the OSC socket, a bounded number of exchanges.
+    // One turn of the serve loop: the bridge's timing, then the session's
+    // and the OSC socket, a bounded number of exchanges.
     void Turn() {
         if (!bridge) return;
         bridge->Tick();
         bridge->OnOscReadable();
-        for (std::size_t i = 0; i <= session::kMaxWaitingRequests && session.RunNext(); ++i) {
+        for (std::size_t i = 0; i <= session::kMaxWaitingRequests && session.RunDue(); ++i) {
             bridge->OnOscReadable();
         }
     }
@@ -75,7 +75,6 @@ struct Pc {
     net::FakeSystem system;
     testing_support::RecordingWindows windows;
     session::SwitcherSession session{system, windows};
-    session::TakeConfirmation confirmation{session, [](const session::Unconfirmed&) {}};
     std::unique_ptr<bridge::SessionBridge> bridge;
 };
 

@@ -110,7 +110,9 @@ TEST_F(BridgeTest, TallyOnEveryChangeAndOnceASecondOneDisplayAPacket) {
     EXPECT_EQ(packets[4].displays[0].right, 0);
 }
 
-TEST_F(BridgeTest, FollowReadsOneAtATimeAtTheirInterval) {
+// Following's reads at their interval are the session's; the bridge asks
+// for the first at once and for those /vaz/sync wants, one at a time.
+TEST_F(BridgeTest, TheFirstReadAtOnceAndSyncReadsOneAtATime) {
     bridge_.Tick();
     EXPECT_EQ(host_.reads, 1) << "the first read at once";
     system_.AdvanceMs(600);
@@ -122,13 +124,9 @@ TEST_F(BridgeTest, FollowReadsOneAtATimeAtTheirInterval) {
     Osc({"/vaz/sync", {}});
     EXPECT_EQ(host_.reads, 2);
     bridge_.OnStateRead(kTaken, State(1, 2));
-    system_.AdvanceMs(bridge::kDefaultFollowMs - 1);
+    system_.AdvanceMs(bridge::kDefaultFollowMs * 3);
     bridge_.Tick();
-    EXPECT_EQ(host_.reads, 2);
-    EXPECT_EQ(bridge_.MsUntilDue(), 1u) << "the tally went out in that tick";
-    system_.AdvanceMs(1);
-    bridge_.Tick();
-    EXPECT_EQ(host_.reads, 3);
+    EXPECT_EQ(host_.reads, 2) << "following is the session's";
 }
 
 TEST_F(BridgeTest, AnAbandonedReadTeachesNothingAndTheNextOneIsAsked) {
@@ -140,8 +138,7 @@ TEST_F(BridgeTest, AnAbandonedReadTeachesNothingAndTheNextOneIsAsked) {
     bridge_.OnStateRead(devlink::StateRead::kNoLink, State(4, 4));
     EXPECT_TRUE(FeedbackTo(kFeedback).empty());
     EXPECT_TRUE(TallyPackets().empty());
-    system_.AdvanceMs(bridge::kDefaultFollowMs);
-    bridge_.Tick();
+    Osc({"/vaz/sync", {}});
     EXPECT_EQ(host_.reads, 2);
 }
 

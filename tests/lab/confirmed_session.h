@@ -15,7 +15,8 @@ class LabConfirmedSession : public LabTest {
   protected:
     LabConfirmedSession() {
         SelectDeviceAt(session::SessionTestAccess::Link(session_), 0, Ip(0));
-        confirmation_.SetEnabled(true);
+        session_.ConfirmTakes(
+            [this](const session::Unconfirmed& take) { reports_.push_back(take.text); });
     }
     // What the switcher holds, read until a reply comes through any loss.
     bool ReadUntilTaken() {
@@ -32,8 +33,6 @@ class LabConfirmedSession : public LabTest {
 
     session::SwitcherSession session_{system_, windows_};
     std::vector<std::string> reports_;
-    session::TakeConfirmation confirmation_{
-        session_, [this](const session::Unconfirmed& take) { reports_.push_back(take.text); }};
 };
 
 }  // namespace lab

@@ -30,7 +30,7 @@ TEST_F(LabCutDuringAuto, TheCutEndsTheTransitionAndNothingPutsTheOldPictureBack)
     EXPECT_EQ(on_air.pgmCh, start.pvwCh) << "one transition: the preview went on air";
     EXPECT_EQ(on_air.pvwCh, start.pgmCh);
     EXPECT_EQ(trace_.Count("confirm: CUT lost, setting PGM and PVW \n"), 0);
-    EXPECT_TRUE(confirmation_.idle());
+    EXPECT_TRUE(session_.takes_settled());
     EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

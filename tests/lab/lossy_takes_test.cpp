@@ -19,7 +19,7 @@ TEST_F(LabLossyTakes, TwoHundredMixedTakesAllEndOnTheSwitcher) {
         mixed.SendNext(session_);
         if (take % 2 == 0) trace_.Clear();
         RunQueue();
-        ASSERT_TRUE(confirmation_.idle()) << "take " << take;
+        ASSERT_TRUE(session_.takes_settled()) << "take " << take;
         const devlink::SwitcherAllData on_air = SimState(0);
         if (mixed.Holds(on_air.pgmCh, on_air.pvwCh)) {
             ++ended_on_switcher;

@@ -47,13 +47,15 @@ class Recorder : public session::SessionObserver {
 class ScriptedHost : public session::SessionHost {
   public:
     session::Calm CalmNow() override { return calm; }
-    bool PerformAsOperator(const OperatorRequest& request) override {
+    bool Submit(const OperatorRequest& request) override {
         performed.push_back(request);
         return perform;
     }
+    bool FollowsNow() override { return follows; }
 
     session::Calm calm = session::Calm::kQuiet;
     bool perform = false;
+    bool follows = true;
     std::vector<OperatorRequest> performed;
 };
 
@@ -147,6 +149,71 @@ TEST_F(SessionTest, AWaitingRequestIsCarriedOutByTheOperatorsKeyWhenThereIsOne) 
     session.SubmitBridgeRequest({devlink::CMD_CUT, std::nullopt});
     EXPECT_TRUE(session.RunNext());
     EXPECT_EQ(RequestsSent(), std::vector<std::string>{"83"});
+}
+
+TEST_F(SessionTest, FollowReadsComeAtTheShortestPeriodAskedAndAnyReadRestartsIt) {
+    ChooseDeviceA();
+    const auto reads = [this] {
+        return std::count(recorder.events.begin(), recorder.events.end(),
+                          std::string("read background 2"));
+    };
+    // The host runs the session whenever it says something is due.
+    const auto run_for = [this](std::uint32_t ms) {
+        const std::uint64_t end = network.elapsed_ms() + ms;
+        for (;;) {
+            while (session.RunDue()) {
+            }
+            if (network.elapsed_ms() >= end) return;
+            const std::uint64_t left = end - network.elapsed_ms();
+            network.AdvanceMs(std::min<std::uint64_t>(session.MsUntilDue().value_or(left), left));
+        }
+    };
+    EXPECT_FALSE(session.MsUntilDue().has_value()) << "nobody follows";
+    const int panel = 0;
+    const int show_control = 0;
+    session.Follow(&panel, 1000);
+    session.Follow(&show_control, 400);
+    EXPECT_EQ(session.follow_period_ms(), 400u);
+    run_for(1000);
+    EXPECT_EQ(reads(), 2) << "at 400 and 800 ms";
+    // A read of the operator's own is as good as a follow read.
+    network.AdvanceMs(200);
+    EXPECT_EQ(session.Read(), devlink::StateRead::kTaken);
+    EXPECT_EQ(session.MsUntilDue(), 400u);
+    session.Follow(&show_control, 0);
+    EXPECT_EQ(session.follow_period_ms(), 1000u);
+    run_for(999);
+    EXPECT_EQ(reads(), 2);
+    run_for(1);
+    EXPECT_EQ(reads(), 3);
+    // Nothing to show the reads in: none are made.
+    host.follows = false;
+    run_for(3000);
+    EXPECT_EQ(reads(), 3);
+    session.Follow(&panel, 0);
+    EXPECT_FALSE(session.MsUntilDue().has_value());
+}
+
+TEST_F(SessionTest, TheExpectedRecordIsTheLastReadWithOurRequestsSinceAndTheAcknowledged) {
+    ChooseDeviceA();
+    ASSERT_EQ(session.Read(), devlink::StateRead::kTaken);
+    const std::uint8_t ftb = session.record().FTB;
+    session.Send({devlink::CMD_FTB, std::nullopt});
+    session.Send({devlink::CMD_PGM, 4});
+    EXPECT_EQ(session.expected_record().FTB, devlink::FtbAfterToggle(ftb));
+    EXPECT_EQ(session.expected_record().pgmCh, 4);
+    EXPECT_EQ(session.record().FTB, ftb) << "the record is only ever what was read";
+    session.Send({devlink::CMD_FTB, std::nullopt});
+    EXPECT_EQ(session.expected_record().FTB, ftb);
+    // An acknowledged setting is what the switcher said it took.
+    session.SendAcked(devlink::CMD_PIP_BOR_WIDTH, 9);
+    EXPECT_EQ(session.expected_record().PIP_Bor_Width, session.record().PIP_Bor_Width);
+    // The switcher changes under us; the next read is the truth again.
+    devlink::SwitcherAllData changed = switchers.at(0).state();
+    changed.pgmCh = 2;
+    switchers.at(0).SetState(changed);
+    ASSERT_EQ(session.Read(), devlink::StateRead::kTaken);
+    EXPECT_EQ(session.expected_record(), session.record());
 }
 
 TEST_F(SessionTest, BeforeASwitcherIsChosenNothingIsSentAndAReadEndsWithoutALink) {

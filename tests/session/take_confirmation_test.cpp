@@ -26,7 +26,7 @@ class TakeConfirmationTest : public testing::Test {
         switchers.Add(testing_support::FakeSwitcher("6284", kDeviceA, {0x42, 7, 0}, Start()));
         EXPECT_EQ(session.Search().found, 1u);
         session.Choose(0);
-        confirmation.SetEnabled(true);
+        session.ConfirmTakes(Report());
         // Until a read shows the switcher, nothing can be told undone.
         EXPECT_EQ(session.Read(), devlink::StateRead::kTaken);
         switchers.loses_request = [this](const net::FakeSystem::SentDatagram& sent) {
@@ -72,8 +72,10 @@ class TakeConfirmationTest : public testing::Test {
     testing_support::TraceCapture trace;
     session::SwitcherSession session{network, windows};
     std::vector<std::string> reports;
-    session::TakeConfirmation confirmation{
-        session, [this](const session::Unconfirmed& take) { reports.push_back(take.text); }};
+    // What a take not confirmed reports: its text, kept.
+    std::function<void(const session::Unconfirmed&)> Report() {
+        return [this](const session::Unconfirmed& take) { reports.push_back(take.text); };
+    }
 
   private:
     struct Loss {
@@ -121,7 +123,7 @@ TEST_F(TakeConfirmationTest, AValueLostIsSentAgainUntilTheSwitcherHasIt) {
         Mark();
         Take(c.request);
         EXPECT_EQ(Sent(), c.sent);
-        EXPECT_TRUE(confirmation.idle());
+        EXPECT_TRUE(session.takes_settled());
         EXPECT_TRUE(reports.empty());
     }
     EXPECT_EQ(OnAir().pgmCh, 4);
@@ -151,10 +153,8 @@ TEST_F(TakeConfirmationTest, ALostCutIsMendedBySettingBothRowsNeverByASecondCut)
 }
 
 TEST_F(TakeConfirmationTest, BeforeAnyReadALostCutIsToldNotMendedFromAGuess) {
-    session::TakeConfirmation fresh(
-        session, [this](const session::Unconfirmed& take) { reports.push_back(take.text); });
-    confirmation.SetEnabled(false);
-    fresh.SetEnabled(true);  // nothing read since: the record may not be the switcher's
+    session.ConfirmTakes({});
+    session.ConfirmTakes(Report());  // nothing read since: the record may not be the switcher's
     LoseRequests(devlink::CMD_CUT, 1);
     Mark();
     Take({devlink::CMD_CUT, std::nullopt});
@@ -193,7 +193,7 @@ TEST_F(TakeConfirmationTest, ALostConfirmationReadIsMadeAgain) {
     Mark();
     Take({devlink::CMD_PVW, 4});
     EXPECT_EQ(Sent(), (std::vector<std::string>{"81 04", "49", "49", "49"}));
-    EXPECT_TRUE(confirmation.idle());
+    EXPECT_TRUE(session.takes_settled());
     EXPECT_TRUE(reports.empty());
 }
 
@@ -267,7 +267,7 @@ TEST_F(TakeConfirmationTest, ACutDuringAnAutoIsNeverMendedBack) {
     session.AskRead();
     session.RunNext();
     EXPECT_EQ(OnAir().pgmCh, 2) << "nothing swapped it back";
-    EXPECT_TRUE(confirmation.idle());
+    EXPECT_TRUE(session.takes_settled());
     EXPECT_TRUE(reports.empty());
 }
 
@@ -412,7 +412,7 @@ TEST_F(TakeConfirmationTest, OnlyAReadThatSurelyFollowsTheTakeResendsOrMends) {
         Mark();
         Take(c.request);
         // Following's reads, until the take is done with.
-        for (int i = 0; i < 10 && !confirmation.idle(); ++i) {
+        for (int i = 0; i < 10 && !session.takes_settled(); ++i) {
             network.SleepMs(500);
             session.AskRead();
             session.RunNext();
@@ -421,7 +421,7 @@ TEST_F(TakeConfirmationTest, OnlyAReadThatSurelyFollowsTheTakeResendsOrMends) {
         std::erase(requests, "49");
         EXPECT_EQ(requests, c.requests);
         EXPECT_EQ(reports, c.told);
-        EXPECT_TRUE(confirmation.idle());
+        EXPECT_TRUE(session.takes_settled());
         switchers.on_request = nullptr;
         switchers.answer_delay = nullptr;
         network.SleepMs(1000);  // what is still on the way lands, unread
@@ -429,7 +429,7 @@ TEST_F(TakeConfirmationTest, OnlyAReadThatSurelyFollowsTheTakeResendsOrMends) {
 }
 
 TEST_F(TakeConfirmationTest, OffItSendsNothingButTheRequest) {
-    confirmation.SetEnabled(false);
+    session.ConfirmTakes({});
     LoseRequests(devlink::CMD_PGM, 1);
     Mark();
     Take({devlink::CMD_PGM, 3});

@@ -170,13 +170,14 @@ TEST_F(PanelTest, MixAfterLeftDarkensTheArrowsAndLeftAgainDarkensMix) {
     EXPECT_EQ(Image(IDC_BTN_FADE), IDB_FADE);
 }
 
-TEST_F(PanelTest, FtbTogglesItsLampBlinkAndRecord) {
+TEST_F(PanelTest, FtbTogglesItsLampBlinkAndExpectedRecord) {
     OpenPanel({});
     Click(IDC_BTN_FTB);
     EXPECT_EQ(Image(IDC_BTN_FTB), IDB_FTB_RED);
     EXPECT_TRUE(panel()->IsTimerRunning(VA_ZERIDIVE_6284::kFtbBlinkTimer));
     EXPECT_EQ(panel()->TimerPeriod(VA_ZERIDIVE_6284::kFtbBlinkTimer), 500);
-    EXPECT_EQ(Link().m_switcher_all_data.FTB, 1);
+    EXPECT_EQ(hub->m_session.expected_record().FTB, 1);
+    EXPECT_EQ(Link().m_switcher_all_data.FTB, 0) << "the record is only ever what was read";
     const int first = (Tick(VA_ZERIDIVE_6284::kFtbBlinkTimer), Image(IDC_BTN_FTB));
     const int second = (Tick(VA_ZERIDIVE_6284::kFtbBlinkTimer), Image(IDC_BTN_FTB));
     EXPECT_NE(first, second);
@@ -184,7 +185,7 @@ TEST_F(PanelTest, FtbTogglesItsLampBlinkAndRecord) {
     Click(IDC_BTN_FTB);
     EXPECT_EQ(Image(IDC_BTN_FTB), IDB_FTB);
     EXPECT_FALSE(panel()->IsTimerRunning(VA_ZERIDIVE_6284::kFtbBlinkTimer));
-    EXPECT_EQ(Link().m_switcher_all_data.FTB, 0);
+    EXPECT_EQ(hub->m_session.expected_record().FTB, 0);
     EXPECT_EQ(RequestsSinceMark(), (Requests{"85", "85"}));
 }
 
