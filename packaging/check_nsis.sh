@@ -14,8 +14,8 @@ set -euo pipefail
 readonly kSkipped=77
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
-wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+# shellcheck source=scripts/wine-env.sh
+. "$root/scripts/wine-env.sh"
 for tool in makensis "$wine" "$wineserver" Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: no $tool"; exit $kSkipped; }
 done
@@ -26,7 +26,7 @@ readonly kInstallerVendor='HKLM\Software\VA_ZERIDIVE developers'
 readonly kTitle='VA_ZERIDIVE Uninstall'
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vaz-check-nsis.XXXXXX")
-export WINEPREFIX=$work/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine_prefix "$work/wine-prefix"
 # shellcheck source=scripts/xvfb.sh
 . "$root/scripts/xvfb.sh"
 cleanup() {

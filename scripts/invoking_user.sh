@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run as root: the lab, the demo and the tests.
 # Under sudo they act for the user who ran it: what they start runs as that
 # user, and what they write into the checkout is handed back to them. Run as
@@ -29,6 +30,7 @@ invoking_user_prefix() {
   entry=$(getent passwd "$uid" || true)
   groups=--clear-groups
   [ -n "$entry" ] && groups=--init-groups
+  # shellcheck disable=SC2034 # the caller's array, through the name
   prefix=(setpriv --reuid="$uid" --regid="$gid" "$groups" --
     env HOME="$(cut -d: -f6 <<<"${entry:-::::::/}")" USER="${SUDO_USER:-$uid}"
     LOGNAME="${SUDO_USER:-$uid}")

@@ -80,7 +80,7 @@ pids+=($!)
 pids+=($!)
 "${VAZ_TSHARK:-tshark}" -n -q -i lo -f "udp port 9001" -w "$work/osc.pcap" 2>"$work/tshark.err" &
 tshark_pid=$!
-pids+=($tshark_pid)
+pids+=("$tshark_pid")
 wait_for "the tally receiver listens" "$tally" "listening"
 wait_for "tshark captures" "$work/tshark.err" "Capturing on"
 
@@ -148,6 +148,9 @@ no_send_case() {  # no_send_case ADDRESS TYPES [VALUES...] -- CODE
   while [ "$1" != -- ]; do args+=("$1"); shift; done
   shift
   local want count there i
+  # The decision is a line about a received datagram, and those are capped
+  # at so many a second: a fresh second keeps the cap from hiding it.
+  sleep 1.1
   want="to=${ips[1]} len=20 $(frame "$@")"
   count=$(grep -cF -- "$want" "$VAZ_SIM_LOG")
   there=$(there_already)

@@ -10,6 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
 if [ "${1:-}" != session ]; then
+  # shellcheck disable=SC2015 # skipped when either is missing
   [ -x "${VAZ_SIM:-}" ] && [ -x "${VAZ_CTL:-}" ] || { echo "SKIPPED: simulator or vaz-ctl not built"; exit $kSkipped; }
   # Clears the screen, writes the clipboard, rings the bell; no blank in it,
   # as --sim is split at blanks.
@@ -75,7 +76,7 @@ check "nothing is sent for it" "$received_before" "$(grep -c ' RX ' "$VAZ_SIM_LO
 # Another program holds UDP 7000 here: every command reports exit 5.
 "$VAZ_SIM" --log /dev/null &
 holder=$!
-for _ in $(seq 50); do ss -Hulpn 'sport = :7000' 2>/dev/null | grep -q . && break; sleep 0.1; done
+for _ in $(seq 50); do [ -n "$(ss -Hulpn 'sport = :7000' 2>/dev/null)" ] && break; sleep 0.1; done
 for command in search state cut "pip-x 10"; do
   # shellcheck disable=SC2086 # the command's arguments, split on purpose
   out=$(ctl $command 2>/dev/null)

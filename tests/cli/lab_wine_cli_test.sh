@@ -11,8 +11,8 @@ set -uo pipefail
 readonly kSkipped=77
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+# shellcheck source=scripts/wine-env.sh
+. "$root/scripts/wine-env.sh"
 
 if [ "${1:-}" != session ]; then
   [ -x "${VAZ_SIM:-}" ] || { echo "SKIPPED: the simulator is not built"; exit $kSkipped; }
@@ -29,7 +29,7 @@ fi
 
 # Inside the lab, on the panel side.
 work=$(mktemp -d /tmp/vaz-wine-lab.XXXXXX)
-export WINEPREFIX=$work/wine-prefix
+wine_prefix "$work/wine-prefix"
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
@@ -38,7 +38,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" wineboot --init >/dev/null 2>&1
+"$wine" wineboot --init >/dev/null 2>&1
 
 # shellcheck source=tests/support/check.sh
 . "$root/tests/support/check.sh"
@@ -82,7 +82,7 @@ check "an unknown device index exits 1" 1 $?
 # Another program holds UDP 7000: exit 5, with Winsock's reason.
 "$VAZ_SIM" --log /dev/null &
 holder=$!
-for _ in $(seq 50); do ss -Hulpn 'sport = :7000' 2>/dev/null | grep -q . && break; sleep 0.1; done
+for _ in $(seq 50); do [ -n "$(ss -Hulpn 'sport = :7000' 2>/dev/null)" ] && break; sleep 0.1; done
 err=$(ctl state 2>&1 >/dev/null)
 check "state with the port taken exits 5" 5 $?
 check "the failure names the port and Winsock's error" 1 \

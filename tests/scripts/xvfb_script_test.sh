@@ -27,6 +27,7 @@ socket_of() { [ -S "/tmp/.X11-unix/X${1#:}" ] && echo there || echo gone; }
 other=""
 if unshare -rn true 2>/dev/null; then
   mkfifo "$work/other"
+  # shellcheck disable=SC2016 # expanded by the shell in the other namespace
   unshare -rn bash -c '. "$1"; trap stop_xvfb EXIT; start_xvfb d -screen 0 320x240x24 && echo "$d"; sleep 60' \
     other "$root/scripts/xvfb.sh" >"$work/other" 2>/dev/null &
   other_pid=$!
@@ -58,6 +59,7 @@ check "and gives Xvfb's reason" yes "$(grep -q 'no-such-size' "$work/failed.err"
 # but serves nothing.
 mkdir "$work/silent" "$work/liar"
 printf '#!/bin/sh\nexec sleep 60\n' >"$work/silent/Xvfb"
+# shellcheck disable=SC2016 # expanded by the stand-in when it runs
 printf '#!/bin/sh\necho "${1#:}" >&3\nexec sleep 60\n' >"$work/liar/Xvfb"
 chmod +x "$work/silent/Xvfb" "$work/liar/Xvfb"
 PATH=$work/silent:$PATH start_xvfb hung 2>"$work/hung.err"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the shell tests: one line a check, and a count of the failed.
 #
 #   check DESCRIPTION EXPECTED ACTUAL   "ok" or "FAIL" with both values

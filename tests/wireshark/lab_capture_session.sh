@@ -10,6 +10,7 @@ iface=$(ip -o link show | awk -F': ' '$2 != "lo" { sub(/@.*/, "", $2); print $2;
 
 "$tshark" -n -q -i "$iface" -f "udp port 7000" -w "$out/capture.pcap" 2>"$out/tshark.err" &
 tshark_pid=$!
+# shellcheck disable=SC2317 # run by the EXIT trap
 stop_capture() {
   kill -INT "$tshark_pid" 2>/dev/null || return 0
   wait "$tshark_pid" || true
@@ -33,11 +34,12 @@ echo "$VAZ_DEVICE_NAMES" >"$out/device_name"
 "$ctl" pip-x 640
 
 # The capture hands packets on in batches: stop it only once the last answer
-# is in the file.
+# is in the file. What tshark finds is read whole before it is looked at: a
+# search that stopped at the first line could end tshark with SIGPIPE.
 last_answer='vaz6284.kind == "acknowledgement" && vaz6284.code == 0xa0'
 for _ in $(seq 100); do
-  "$tshark" -n -X "lua_script:$dissector" -r "$out/capture.pcap" -Y "$last_answer" 2>/dev/null |
-    grep -q . && exit 0
+  found=$("$tshark" -n -X "lua_script:$dissector" -r "$out/capture.pcap" -Y "$last_answer" 2>/dev/null || true)
+  [ -z "$found" ] || exit 0
   sleep 0.1
 done
 echo "session: the last acknowledgement never reached the capture file" >&2

@@ -18,8 +18,8 @@ skip() {
   exit $kSkipped
 }
 [ -x "$root/scripts/lab" ] || skip "no lab script (scripts/lab)"
-[ -n "$sim" ] && [ -x "$sim" ] || skip "the simulator is not built"
-[ -n "$ctl" ] && [ -x "$ctl" ] || skip "vaz-ctl is not built"
+[ -x "$sim" ] || skip "the simulator is not built"
+[ -x "$ctl" ] || skip "vaz-ctl is not built"
 [ -n "$tshark" ] || { echo "FAIL: tshark not found (scripts/setup installs it)"; exit 1; }
 
 out=$(mktemp -d /tmp/vaz-wireshark-lab.XXXXXX)
@@ -54,16 +54,8 @@ for name in "${fields[@]}"; do field_args+=(-e "$name"); done
   exit 1
 }
 
-failures=0
-check() {
-  local what=$1 got=$2 want=$3
-  if [ "$got" == "$want" ]; then
-    echo "ok   $what = $got"
-  else
-    echo "FAIL $what: got '$got', want '$want'"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=tests/support/check.sh
+. "$root/tests/support/check.sh"
 
 # FIELD of the first frame of KIND with command CODE.
 value() {
@@ -84,39 +76,35 @@ count_where() {
 
 frames=$(($(wc -l <"$out/dissected.tsv") - 1))
 echo "$frames frames dissected"
-[ "$frames" -ge 12 ] || { echo "FAIL: too few frames captured"; failures=$((failures + 1)); }
-check "frames with a bad checksum" "$(count_where vaz6284.checksum.status '^[^1]')" 0
-check "frames with expert messages" "$(count_where _ws.expert.message '.')" 0
-check "unrecognised frames" "$(count_where vaz6284.kind '^unrecognised$')" 0
+check "at least 12 frames captured" yes "$([ "$frames" -ge 12 ] && echo yes)"
+check "frames with a bad checksum" 0 "$(count_where vaz6284.checksum.status '^[^1]')"
+check "frames with expert messages" 0 "$(count_where _ws.expert.message '.')"
+check "unrecognised frames" 0 "$(count_where vaz6284.kind '^unrecognised$')"
 
 device_ip=$(cat "$out/device_ip")
 stamp=$(value request 0xff vaz6284.search.stamp)
-if [[ $stamp =~ ^20[0-9]{2}-[01][0-9]-[0-3][0-9]\ [0-2][0-9]:[0-5][0-9]:[0-5][0-9]$ ]]; then
-  echo "ok   search request stamp = $stamp"
-else
-  echo "FAIL search request stamp: '$stamp'"
-  failures=$((failures + 1))
-fi
-check "search answer name" "$(value 'search answer' 0xff vaz6284.device_name)" "$(cat "$out/device_name")"
-check "search answer sender" "$(value 'search answer' 0xff ip.src)" "$device_ip"
-check "search answer panel device" "$(value 'search answer' 0xff vaz6284.panel_device)" 1
+check "search request stamp is a date and time: [$stamp]" yes \
+  "$([[ $stamp =~ ^20[0-9]{2}-[01][0-9]-[0-3][0-9]\ [0-2][0-9]:[0-5][0-9]:[0-5][0-9]$ ]] && echo yes)"
+check "search answer name" "$(cat "$out/device_name")" "$(value 'search answer' 0xff vaz6284.device_name)"
+check "search answer sender" "$device_ip" "$(value 'search answer' 0xff ip.src)"
+check "search answer panel device" 1 "$(value 'search answer' 0xff vaz6284.panel_device)"
 
 # The state reply, field by field, as vaz-ctl decoded it.
 for name in "${state_fields[@]}"; do
   want=$(awk -v name="$name" '$1 == name { print $2 }' "$out/state.txt")
   got=$(value 'state reply' 0x49 "vaz6284.state.$name")
   [[ $got == 0x* ]] && got=$((got))
-  check "state $name" "$got" "$want"
+  check "state $name" "$want" "$got"
 done
 
-check "program source request" "$(value request 0x80 vaz6284.source)" 9
-check "wipe request" "$(value request 0x92 vaz6284.wipe)" 0x27
-check "output format request" "$(value request 0xa3 vaz6284.output_format)" 0x01
-check "output format acknowledgement" "$(value acknowledgement 0xa3 vaz6284.output_format)" 0x01
-check "output format status" "$(value acknowledgement 0xa3 vaz6284.status)" 0
-check "PIP X request" "$(value request 0xa0 vaz6284.pip_x)" 640
-check "PIP X acknowledgement" "$(value acknowledgement 0xa0 vaz6284.pip_x)" 640
-check "PIP X status" "$(value acknowledgement 0xa0 vaz6284.status)" 0
+check "program source request" 9 "$(value request 0x80 vaz6284.source)"
+check "wipe request" 0x27 "$(value request 0x92 vaz6284.wipe)"
+check "output format request" 0x01 "$(value request 0xa3 vaz6284.output_format)"
+check "output format acknowledgement" 0x01 "$(value acknowledgement 0xa3 vaz6284.output_format)"
+check "output format status" 0 "$(value acknowledgement 0xa3 vaz6284.status)"
+check "PIP X request" 640 "$(value request 0xa0 vaz6284.pip_x)"
+check "PIP X acknowledgement" 640 "$(value acknowledgement 0xa0 vaz6284.pip_x)"
+check "PIP X status" 0 "$(value acknowledgement 0xa0 vaz6284.status)"
 
 if [ $failures -ne 0 ]; then
   echo "$failures check(s) failed"
