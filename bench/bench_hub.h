@@ -31,10 +31,10 @@ struct BenchHub : QuietRun {
     // where to run `script`) when none answered.
     VA_ZERIDIVE_6284* OpenFirstPanel(const char* script) {
         QTest::mouseClick(hub.GetDlgItemAs<QPushButton>(IDC_BTN_SCAN), Qt::LeftButton);
-        if (hub.m_p_mian_show_dlg == nullptr) {
+        if (hub.panel() == nullptr) {
             std::fprintf(stderr, "no switcher answered: run in the lab (%s)\n", script);
         }
-        return hub.m_p_mian_show_dlg;
+        return hub.panel();
     }
 
     StampingSystem system;

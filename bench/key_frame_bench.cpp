@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     hub.Create(nullptr);
     if (!options.hidden) hub.show();
     QTest::mouseClick(hub.GetDlgItemAs<QPushButton>(IDC_BTN_SCAN), Qt::LeftButton);
-    VA_ZERIDIVE_6284* panel = hub.m_p_mian_show_dlg;
+    VA_ZERIDIVE_6284* panel = hub.panel();
     if (panel == nullptr) {
         std::fprintf(stderr, "no switcher answered: run in the lab (scripts/bench-key-frame)\n");
         return 1;

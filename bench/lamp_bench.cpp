@@ -33,10 +33,10 @@ struct PanelOnFakeNetwork {
 
 void LampChange(benchmark::State& state) {
     PanelOnFakeNetwork fixture;
-    QWidget* key = fixture.hub.m_p_mian_show_dlg->GetDlgItem(IDC_BTN_PGM1);
+    QWidget* key = fixture.hub.panel()->GetDlgItem(IDC_BTN_PGM1);
     bool lit = false;
     for (auto _ : state) {
-        fixture.hub.m_key_buttons.ShowKeyImage(IDC_BTN_PGM1, lit ? IDB_PGM1_RED : IDB_SRC1);
+        fixture.hub.key_buttons().ShowKeyImage(IDC_BTN_PGM1, lit ? IDB_PGM1_RED : IDB_SRC1);
         key->repaint();
         lit = !lit;
     }

@@ -73,7 +73,7 @@ void Click(QWidget* key) {
 }
 
 void ReportStalls(const char* switcher, CVA_ZERIDIVEDlg& hub) {
-    VA_ZERIDIVE_6284* panel = hub.m_p_mian_show_dlg;
+    VA_ZERIDIVE_6284* panel = hub.panel();
     const struct {
         const char* what;
         std::function<void()> action;
@@ -81,7 +81,7 @@ void ReportStalls(const char* switcher, CVA_ZERIDIVEDlg& hub) {
         {"send-only (PGM 2, 10 ms pause)", [&] { Click(panel->GetDlgItem(IDC_BTN_PGM2)); }},
         {"state read (SYNCHORN, 300 ms)", [&] { Click(panel->GetDlgItem(IDC_BTN_SYNCHORN)); }},
         {"acknowledged (output format, 500 ms)",
-         [&] { hub.m_session.SendAcked(devlink::CMD_OUTPUT_RESO, std::uint8_t{0x07}); }},
+         [&] { hub.session().SendAcked(devlink::CMD_OUTPUT_RESO, std::uint8_t{0x07}); }},
         {"search (SCANNING, 2000 ms)", [&] { Click(hub.GetDlgItem(IDC_BTN_SCAN)); }},
     };
     for (const auto& exchange : exchanges) {
@@ -89,7 +89,7 @@ void ReportStalls(const char* switcher, CVA_ZERIDIVEDlg& hub) {
         for (int i = 0; i < 3; ++i) stalls.push_back(LongestStall(exchange.action));
         std::printf("longest event-loop stall, %-38s %-10s %6.2f ms (worst of 3)\n", exchange.what,
                     switcher, *std::max_element(stalls.begin(), stalls.end()));
-        panel = hub.m_p_mian_show_dlg;  // a search opens a fresh panel
+        panel = hub.panel();  // a search opens a fresh panel
     }
 }
 
@@ -104,7 +104,7 @@ std::vector<double> KeyToFrameUnderFollow(CVA_ZERIDIVEDlg& hub, StampingSystem& 
         double to_send = 0, in_sendto = 0;
     } slow;
     for (int i = 0; i < clicks; ++i) {
-        VA_ZERIDIVE_6284* panel = hub.m_p_mian_show_dlg;
+        VA_ZERIDIVE_6284* panel = hub.panel();
         QWidget* key = panel->GetDlgItem(i % 2 ? IDC_BTN_PGM1 : IDC_BTN_PGM2);
         const QPointF at(key->width() / 2.0, key->height() / 2.0);
         Clock::time_point posted;
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     CVA_ZERIDIVEDlg& hub = bench.hub;
     StampingSystem& system = bench.system;
     Click(hub.GetDlgItem(IDC_BTN_SCAN));
-    if (hub.m_p_mian_show_dlg == nullptr || !FrontPanel("silent off")) {
+    if (hub.panel() == nullptr || !FrontPanel("silent off")) {
         std::fprintf(stderr,
                      "no switcher with a front panel: run in the lab (scripts/bench-panel)\n");
         return 1;

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         QTest::mouseClick(hub.GetDlgItemAs<QPushButton>(id), Qt::LeftButton);
     };
     click_main(IDC_BTN_SCAN);
-    if (hub.m_p_mian_show_dlg == nullptr) {
+    if (hub.panel() == nullptr) {
         std::fprintf(stderr, "no switcher answered: run in the lab (scripts/soak)\n");
         return 1;
     }
@@ -96,17 +96,18 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
         if (done == actions) break;
-        VA_ZERIDIVE_6284* panel = hub.m_p_mian_show_dlg;
+        VA_ZERIDIVE_6284* panel = hub.panel();
         const int choice = static_cast<int>(random() % 24);
         if (choice < 20) {
             QTest::mouseClick(panel->GetDlgItemAs<QPushButton>(keys[choice]), Qt::LeftButton);
         } else if (choice == 20) {
-            QSlider* volume = panel->m_slider_vol1;
+            QSlider* volume = panel->volume_slider(1);
             volume->setValue(static_cast<int>(random() % 101));
             QTest::mouseRelease(volume, Qt::LeftButton);
         } else if (choice == 21) {
-            panel->m_combo_ch1->setCurrentIndex(static_cast<int>(random() % 7));
-            emit panel->m_combo_ch1->activated(panel->m_combo_ch1->currentIndex());
+            QComboBox* channel = panel->channel_list(1);
+            channel->setCurrentIndex(static_cast<int>(random() % 7));
+            emit channel->activated(channel->currentIndex());
         } else if (choice == 22) {
             auto* list = hub.GetDlgItemAs<QComboBox>(IDC_COMBO_DEVICE);
             list->setCurrentIndex(0);
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
             }
         }
         QApplication::processEvents();
-        if (OpenDescriptors().sockets != baseline_sockets || hub.m_session.link_open()) {
+        if (OpenDescriptors().sockets != baseline_sockets || hub.session().link_open()) {
             ++leaks;
         }
     }

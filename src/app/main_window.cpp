@@ -126,6 +126,23 @@ void CVA_ZERIDIVEDlg::SetUpButton(CShadeButtonST& button, int x, int y, int widt
     button.DrawBorder(false);
 }
 
+int CVA_ZERIDIVEDlg::button_image(int controlId) const {
+    switch (controlId) {
+        case IDC_BTN_MIN:
+            return m_btn_min.GetBitmapId();
+        case IDC_BTN_MAX:
+            return m_btn_max.GetBitmapId();
+        case IDC_BTN_CLOSE:
+            return m_btn_close.GetBitmapId();
+        case IDC_BTN_SET:
+            return m_btn_set.GetBitmapId();
+        case IDC_BTN_SCAN:
+            return m_btn_scan.GetBitmapId();
+        default:
+            return 0;
+    }
+}
+
 bool CVA_ZERIDIVEDlg::OnInitDialog() {
     CDialog::OnInitDialog();
 

@@ -49,6 +49,79 @@ class CVA_ZERIDIVEDlg : public CDialog,
     // Says in a box why show control could not start, if it could not.
     void TellShowControlFailed();
 
+    // What a page is made with: the session and the panel's state. The
+    // Configure window is made with it, and tests make pages of their own.
+    PageContext page_context() { return {&m_session, m_panel_state}; }
+    // The switcher session; tests and benches run its queue and send on it.
+    session::SwitcherSession& session() { return m_session; }
+    const PanelState& panel_state() const { return m_panel_state; }
+    // Tests and the lamp bench light the panel's keys directly.
+    PanelKeys& key_buttons() { return m_key_buttons; }
+    // Resource number of the bitmap one of the window's own keys (MIN, MAX,
+    // CLOSE, SET, SCAN) shows; 0 when it shows none or is no such key.
+    int button_image(int controlId) const;
+    const QComboBox* device_list() const { return m_combo_device; }
+    // Where the panel goes.
+    const RECT& panel_rect() const { return m_rect_panel; }
+    // The panel of the device chosen, or null.
+    VA_ZERIDIVE_6284* panel() const { return m_p_mian_show_dlg; }
+    // The Configure window, or null until the gear key is first pressed.
+    class_switcher_setip* setip_window() const { return m_p_setip_dlg; }
+    // Tests turn following by hand.
+    SwitcherFollower& follower() { return m_follower; }
+    // The show-control bridge, or null; tests poll it by hand.
+    PanelShowControl* show_control() { return m_show_control.get(); }
+    const std::optional<std::string>& unconfirmed() const { return m_unconfirmed; }
+    const std::optional<net::LocalDateTime>& silent_since() const { return m_silent_since; }
+    const std::optional<QString>& show_control_failed() const { return m_show_control_failed; }
+
+  protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    std::span<const MessageMapEntry> GetMessageMap() const override;
+    bool OnEraseBkgnd(QPainter& dc) override;
+    void OnPaint(QPainter& dc) override;
+    void OnLButtonDown(const QPoint& point) override;
+    bool PreTranslateMessage(WindowMessage* pMsg) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    // Whether a key typed into this control may work the panel.
+    bool TakesKeyboardShortcuts(const QWidget* target) const;
+    void SetUpButton(CShadeButtonST& button, int x, int y, int width, int height, int bitmapId);
+    void OnSysCommand(unsigned id);
+    void ShowSystemMenu(const QPoint& globalPos);
+    void OnBnClickedMin();
+    void OnBnClickedMax();
+    void OnBnClickedClose();
+    void OnBnClickedScan();
+    void OnBnClickedSet();
+    void OnSelchangeComboDevice();
+    // Lists what a search found ("No Device Found" when nothing) and selects
+    // the first entry.
+    void ShowSearchResult(const devlink::SearchResult& result);
+
+    void ShowSilentSince(const std::optional<net::LocalDateTime>& since) override;
+
+    // The session's host and observer.
+    session::Calm CalmNow() override;
+    bool Submit(const devlink::OperatorRequest& request) override;
+    bool FollowsNow() override { return m_p_mian_show_dlg != nullptr; }
+    void BeginAbandonableRead() override { m_system.BeginAbandonable(); }
+    void EndAbandonableRead() override { m_system.EndAbandonable(); }
+    bool ReadAbandoned() override { return m_system.abandoned(); }
+    void OnRequestSent(const devlink::OperatorRequest&, bool) override;
+    void OnRecordRead(const session::RecordRead& read) override;
+    void OnUnconfirmed(const session::Unconfirmed& take);
+    bool m_reported_in_read = false;
+    // A request went out since the last read: its key lit lamps the
+    // switcher may not show.
+    bool m_lamps_since_read = false;
+
+    // The link's message boxes.
+    void ShowAppMessage(std::string_view text) override;
+    void ShowErrorMessage(std::string_view text, std::string_view caption) override;
+
     EventLoopSystem m_system;
     session::SwitcherSession m_session;
     SessionPump m_pump;
@@ -78,52 +151,4 @@ class CVA_ZERIDIVEDlg : public CDialog,
     // bridge's reason for the box.
     std::optional<QString> m_show_control_failed;
     std::string m_show_control_reason;
-
-  protected:
-    bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
-    std::span<const MessageMapEntry> GetMessageMap() const override;
-    bool OnEraseBkgnd(QPainter& dc) override;
-    void OnPaint(QPainter& dc) override;
-    void OnLButtonDown(const QPoint& point) override;
-    bool PreTranslateMessage(WindowMessage* pMsg) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-
-  private:
-    // Whether a key typed into this control may work the panel.
-    bool TakesKeyboardShortcuts(const QWidget* target) const;
-    void SetUpButton(CShadeButtonST& button, int x, int y, int width, int height, int bitmapId);
-    void OnSysCommand(unsigned id);
-    void ShowSystemMenu(const QPoint& globalPos);
-    void OnBnClickedMin();
-    void OnBnClickedMax();
-    void OnBnClickedClose();
-    void OnBnClickedScan();
-    void OnBnClickedSet();
-    void OnSelchangeComboDevice();
-    // Lists what a search found ("No Device Found" when nothing) and selects
-    // the first entry.
-    void ShowSearchResult(const devlink::SearchResult& result);
-    PageContext Context() { return {&m_session, m_panel_state}; }
-
-    void ShowSilentSince(const std::optional<net::LocalDateTime>& since) override;
-
-    // The session's host and observer.
-    session::Calm CalmNow() override;
-    bool Submit(const devlink::OperatorRequest& request) override;
-    bool FollowsNow() override { return m_p_mian_show_dlg != nullptr; }
-    void BeginAbandonableRead() override { m_system.BeginAbandonable(); }
-    void EndAbandonableRead() override { m_system.EndAbandonable(); }
-    bool ReadAbandoned() override { return m_system.abandoned(); }
-    void OnRequestSent(const devlink::OperatorRequest&, bool) override;
-    void OnRecordRead(const session::RecordRead& read) override;
-    void OnUnconfirmed(const session::Unconfirmed& take);
-    bool m_reported_in_read = false;
-    // A request went out since the last read: its key lit lamps the
-    // switcher may not show.
-    bool m_lamps_since_read = false;
-
-    // The link's message boxes.
-    void ShowAppMessage(std::string_view text) override;
-    void ShowErrorMessage(std::string_view text, std::string_view caption) override;
 };

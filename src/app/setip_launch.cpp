@@ -7,7 +7,7 @@
 void CVA_ZERIDIVEDlg::OnBnClickedSet() {
     if (m_p_setip_dlg == nullptr) {
         devlink::Trace("set ip \n");
-        m_p_setip_dlg = new class_switcher_setip(Context());
+        m_p_setip_dlg = new class_switcher_setip(page_context());
         m_p_setip_dlg->Create(this);
         const QRect main = frameGeometry();
         m_p_setip_dlg->MoveWindow(main.left() + 340, main.top() + 100, 480, 400, true);

@@ -44,18 +44,18 @@ void VA_ZERIDIVE_6284::OnVolumeReleased(int controlId) {
 }
 
 void VA_ZERIDIVE_6284::ShowVolumeLevel(int channel, std::uint8_t level) {
-    (channel == 1 ? m_slider_vol1 : m_slider_vol2)->setValue(level);
+    volume_slider(channel)->setValue(level);
 }
 
 void VA_ZERIDIVE_6284::ShowChannel(int channel, std::uint8_t code) {
     // Only the text shown changes; the selected entry stays.
     if (const auto text = devlink::TextOf(devlink::kAudioSources, code)) {
-        (channel == 1 ? m_combo_ch1 : m_combo_ch2)->setEditText(CodedText(*text));
+        channel_list(channel)->setEditText(CodedText(*text));
     }
 }
 
 void VA_ZERIDIVE_6284::ShowVolume(int channel, std::uint8_t volume) {
     (channel == 1 ? m_static_vol1_value : m_static_vol2_value)
         .SetWindowText(QString::number(volume));
-    (channel == 1 ? m_slider_vol1 : m_slider_vol2)->setValue(volume);
+    volume_slider(channel)->setValue(volume);
 }

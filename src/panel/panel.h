@@ -64,21 +64,17 @@ class VA_ZERIDIVE_6284 : public CDialog, private MirrorTarget, private PanelView
     session::Calm CalmForExchanges() const;
     void ShowPage(PageKind kind) override;
 
-    CDialog* m_p_page_dlg = nullptr;
-    RECT m_page_rect;
-
-    QComboBox* m_combo_ch1 = nullptr;  // 1063
-    QComboBox* m_combo_ch2 = nullptr;  // 1062
-    QSlider* m_slider_vol1 = nullptr;  // 1055
-    QSlider* m_slider_vol2 = nullptr;  // 1056
-    CStatic m_static_ch1;
-    CStatic m_static_ch2;
-    CStatic m_static_vol1;
-    CStatic m_static_vol2;
-    CStatic m_static_vol1_value;
-    CStatic m_static_vol2_value;
-    CStatic m_static_page_area;
-    CShadeButtonST m_btn_synchorn;
+    // The page shown in the page area.
+    CDialog* page() const { return m_p_page_dlg; }
+    // Channel 1's or 2's source list and volume slider, which tests and
+    // benches work as the operator does, and the label showing its volume.
+    QComboBox* channel_list(int channel) const { return channel == 1 ? m_combo_ch1 : m_combo_ch2; }
+    QSlider* volume_slider(int channel) const {
+        return channel == 1 ? m_slider_vol1 : m_slider_vol2;
+    }
+    const CStatic& volume_value_label(int channel) const {
+        return channel == 1 ? m_static_vol1_value : m_static_vol2_value;
+    }
 
   protected:
     bool OnInitDialog() override;
@@ -132,6 +128,22 @@ class VA_ZERIDIVE_6284 : public CDialog, private MirrorTarget, private PanelView
     void ShowVolume(int channel, std::uint8_t volume) override;
     void StartFtbBlink() override;
     void StopFtbBlink() override;
+
+    CDialog* m_p_page_dlg = nullptr;
+    RECT m_page_rect;
+
+    QComboBox* m_combo_ch1 = nullptr;  // 1063
+    QComboBox* m_combo_ch2 = nullptr;  // 1062
+    QSlider* m_slider_vol1 = nullptr;  // 1055
+    QSlider* m_slider_vol2 = nullptr;  // 1056
+    CStatic m_static_ch1;
+    CStatic m_static_ch2;
+    CStatic m_static_vol1;
+    CStatic m_static_vol2;
+    CStatic m_static_vol1_value;
+    CStatic m_static_vol2_value;
+    CStatic m_static_page_area;
+    CShadeButtonST m_btn_synchorn;
 
     session::SwitcherSession* session_;
     PanelState& state_;

@@ -52,15 +52,15 @@ TEST_F(ConfirmedTakesTest, ALostTakeIsSentAgainAndTheLampsEndOnTheSwitchersState
     EXPECT_EQ(RequestsSinceMark(), (std::vector<std::string>{"80 03", "49", "80 03", "49"}));
     EXPECT_EQ(DeviceA().state().pgmCh, 3);
     EXPECT_EQ(Image(IDC_BTN_PGM3), IDB_PGM1_RED + 2);
-    EXPECT_FALSE(hub->m_unconfirmed.has_value());
+    EXPECT_FALSE(hub->unconfirmed().has_value());
 }
 
 TEST_F(ConfirmedTakesTest, ATakeThatCannotBeConfirmedIsToldBesideTheVersion) {
     LoseAll(devlink::CMD_FTB);
     Click(IDC_BTN_FTB);
     RunQueue();
-    ASSERT_TRUE(hub->m_unconfirmed.has_value());
-    EXPECT_EQ(*hub->m_unconfirmed, "FTB not confirmed");
+    ASSERT_TRUE(hub->unconfirmed().has_value());
+    EXPECT_EQ(*hub->unconfirmed(), "FTB not confirmed");
     EXPECT_EQ(trace.Count("confirm: FTB not confirmed \n"), 1);
     const std::vector<std::string> requests = RequestsSinceMark();
     EXPECT_EQ(std::count(requests.begin(), requests.end(), "85"), 1)
@@ -69,7 +69,7 @@ TEST_F(ConfirmedTakesTest, ATakeThatCannotBeConfirmedIsToldBesideTheVersion) {
     switchers.loses_request = nullptr;
     Click(IDC_BTN_PGM4);
     RunQueue();
-    EXPECT_FALSE(hub->m_unconfirmed.has_value()) << "a later take confirmed clears it";
+    EXPECT_FALSE(hub->unconfirmed().has_value()) << "a later take confirmed clears it";
 }
 
 // The switcher takes and answers nothing for a while: the key clicked meanwhile
@@ -81,17 +81,17 @@ TEST_F(ConfirmedTakesTest, AfterAnOutageTheLampsShowTheSwitcherNotATakeThatNever
     Click(IDC_BTN_PGM2);
     RunQueue();
     EXPECT_EQ(Image(IDC_BTN_PGM2), IDB_PGM1_RED + 1);
-    ASSERT_TRUE(hub->m_unconfirmed.has_value());
-    EXPECT_EQ(*hub->m_unconfirmed, "PGM 2 not confirmed");
+    ASSERT_TRUE(hub->unconfirmed().has_value());
+    EXPECT_EQ(*hub->unconfirmed(), "PGM 2 not confirmed");
 
     DeviceA().answers_state = true;
     switchers.loses_request = nullptr;
-    hub->m_follower.FollowOnce();
+    hub->follower().FollowOnce();
     RunQueue();
     EXPECT_EQ(DeviceA().state().pgmCh, 1);
     EXPECT_EQ(Image(IDC_BTN_PGM1), IDB_PGM1_RED);
     EXPECT_NE(Image(IDC_BTN_PGM2), IDB_PGM1_RED + 1);
-    EXPECT_FALSE(hub->m_unconfirmed.has_value());
+    EXPECT_FALSE(hub->unconfirmed().has_value());
 }
 
 // Show control that cannot have its port says so in a box and beside the
@@ -102,8 +102,8 @@ TEST_F(ConfirmedTakesTest, ShowControlThatCannotStartSaysSoOnScreen) {
     fake.fail_bind = true;
     EXPECT_FALSE(hub->SetShowControl(options));
     fake.fail_bind = false;
-    ASSERT_TRUE(hub->m_show_control_failed.has_value());
-    EXPECT_EQ(*hub->m_show_control_failed, "show control off: UDP port 9000 could not be had");
+    ASSERT_TRUE(hub->show_control_failed().has_value());
+    EXPECT_EQ(*hub->show_control_failed(), "show control off: UDP port 9000 could not be had");
     boxes.clear();
     hub->TellShowControlFailed();
     ASSERT_EQ(boxes.size(), 1u);
@@ -111,7 +111,7 @@ TEST_F(ConfirmedTakesTest, ShowControlThatCannotStartSaysSoOnScreen) {
     EXPECT_TRUE(boxes[0].text.contains("UDP port 9000")) << boxes[0].text.toStdString();
 
     EXPECT_TRUE(hub->SetShowControl(options));
-    EXPECT_FALSE(hub->m_show_control_failed.has_value());
+    EXPECT_FALSE(hub->show_control_failed().has_value());
     boxes.clear();
     hub->TellShowControlFailed();
     EXPECT_TRUE(boxes.empty());

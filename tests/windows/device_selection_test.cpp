@@ -118,11 +118,11 @@ TEST_F(PanelTest, PanelStartsUnlitWithItsControlsCleared) {
     }
     EXPECT_EQ(Image(IDC_BTN_PIP), IDB_PIP);
     EXPECT_EQ(Image(IDC_BTN_CUT), IDB_CUT);
-    EXPECT_EQ(panel()->m_combo_ch1->currentText(), "MIC2");
-    EXPECT_FALSE(panel()->m_combo_ch1->isEnabled());
-    EXPECT_EQ(panel()->m_slider_vol1->value(), 0);
+    EXPECT_EQ(panel()->channel_list(1)->currentText(), "MIC2");
+    EXPECT_FALSE(panel()->channel_list(1)->isEnabled());
+    EXPECT_EQ(panel()->volume_slider(1)->value(), 0);
     EXPECT_EQ(Lamps().pageShown, 0);
-    EXPECT_NE(dynamic_cast<Class_switcher_init*>(panel()->m_p_page_dlg), nullptr);
+    EXPECT_NE(ShownPage<Class_switcher_init>(), nullptr);
 }
 
 }  // namespace

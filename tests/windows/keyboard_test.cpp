@@ -55,7 +55,7 @@ TEST_F(KeyboardTest, EachShortcutSendsTheFrameOfItsKeyFromPanelOrMainWindow) {
         }
     }
     // The device list kept its choice: the digits went to the panel.
-    EXPECT_EQ(hub->m_combo_device->currentIndex(), 0);
+    EXPECT_EQ(hub->device_list()->currentIndex(), 0);
 }
 
 TEST_F(KeyboardTest, ASecondAutoWhileOneRunsIsRefusedAsForTheMouse) {
@@ -94,9 +94,9 @@ TEST_F(KeyboardTest, TextFieldsListsAndOtherWindowsKeepTheirKeys) {
     list->hidePopup();
     // The Configure window's address fields.
     QTest::mouseClick(hub->GetDlgItem(IDC_BTN_SET), Qt::LeftButton);
-    ASSERT_NE(hub->m_p_setip_dlg, nullptr);
+    ASSERT_NE(hub->setip_window(), nullptr);
     auto* address =
-        dynamic_cast<CIPAddressCtrl*>(hub->m_p_setip_dlg->GetDlgItem(IDC_IPADDRESS_DEVICE));
+        dynamic_cast<CIPAddressCtrl*>(hub->setip_window()->GetDlgItem(IDC_IPADDRESS_DEVICE));
     ASSERT_NE(address, nullptr);
     QTest::keyClicks(address->Field(0), "12");
     Type(address->Field(1), Qt::Key_C);

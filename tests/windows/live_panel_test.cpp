@@ -42,7 +42,7 @@ class LivePanelTest : public PanelTest {
         for (const auto& sent : SentSince(mark)) count += sent.bytes[16] == code;
         return count;
     }
-    SwitcherFollower& Follower() { return hub->m_follower; }
+    SwitcherFollower& Follower() { return hub->follower(); }
     // A turn of following's timer and the read it asks for.
     void FollowOnce() {
         Follower().FollowOnce();
@@ -97,7 +97,7 @@ TEST_F(LivePanelTest, AKeyAbandonsAFollowReadAndFollowingResumes) {
     EXPECT_LT(sent[1].at_ms - sent[0].at_ms, devlink::kStateReadWaitMs);
     // The key's own exchange waits as always: its pause is not cut short.
     EXPECT_GE(fake.elapsed_ms() - sent[1].at_ms, devlink::kSendPauseMs);
-    EXPECT_FALSE(hub->m_silent_since.has_value()) << "an abandoned read is no silence";
+    EXPECT_FALSE(hub->silent_since().has_value()) << "an abandoned read is no silence";
 
     // The next turn reads again, in full.
     FollowOnce();
@@ -152,10 +152,10 @@ TEST_F(LivePanelTest, NoReadWhileAnAutoRunsOrASliderIsHeld) {
     Click(IDC_BTN_AUTO);
     FollowOnce();
     Tick(VA_ZERIDIVE_6284::kAutoTimer, 50);  // the AUTO ends
-    panel()->m_slider_vol1->setSliderDown(true);
+    panel()->volume_slider(1)->setSliderDown(true);
     FollowOnce();
     EXPECT_EQ(CountSent(devlink::CMD_READ_STATE, mark), 0u);
-    panel()->m_slider_vol1->setSliderDown(false);
+    panel()->volume_slider(1)->setSliderDown(false);
     FollowOnce();
     EXPECT_EQ(CountSent(devlink::CMD_READ_STATE, mark), 1u);
 }
@@ -165,14 +165,14 @@ TEST_F(LivePanelTest, ASilentSwitcherIsShownUntilItAnswersAgain) {
     fake.SetLocalTime({2026, 12, 16, 3, 14, 3, 12});
     DeviceA().answers_state = false;
     FollowOnce();
-    ASSERT_TRUE(hub->m_silent_since.has_value());
+    ASSERT_TRUE(hub->silent_since().has_value());
     EXPECT_EQ(trace.Count("follow: no answer since 14:03:12 \n"), 1);
     FollowOnce();  // still silent: said once
     EXPECT_EQ(trace.Count("follow: no answer since 14:03:12 \n"), 1);
 
     DeviceA().answers_state = true;
     FollowOnce();
-    EXPECT_FALSE(hub->m_silent_since.has_value());
+    EXPECT_FALSE(hub->silent_since().has_value());
     EXPECT_EQ(trace.Count("follow: the switcher answers again \n"), 1);
 }
 

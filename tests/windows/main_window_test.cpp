@@ -17,26 +17,25 @@ TEST_F(HubFixture, SetUpPlacesTheWindowAndEveryKeyWithItsImage) {
         int id;
         QRect rect;
         int bitmap;
-        CShadeButtonST CVA_ZERIDIVEDlg::*button;
     };
     const Key keys[] = {
-        {IDC_BTN_MIN, {1150, 0, 47, 35}, IDB_MINIMISE, &CVA_ZERIDIVEDlg::m_btn_min},
-        {IDC_BTN_MAX, {1200, 0, 34, 35}, IDB_MAXIMISE, &CVA_ZERIDIVEDlg::m_btn_max},
-        {IDC_BTN_CLOSE, {1236, 0, 42, 35}, IDB_CLOSE, &CVA_ZERIDIVEDlg::m_btn_close},
-        {IDC_BTN_SET, {2, 690, 25, 30}, IDB_GEAR, &CVA_ZERIDIVEDlg::m_btn_set},
-        {IDC_BTN_SCAN, {580, 55, 138, 50}, IDB_SCANNING, &CVA_ZERIDIVEDlg::m_btn_scan},
+        {IDC_BTN_MIN, {1150, 0, 47, 35}, IDB_MINIMISE},
+        {IDC_BTN_MAX, {1200, 0, 34, 35}, IDB_MAXIMISE},
+        {IDC_BTN_CLOSE, {1236, 0, 42, 35}, IDB_CLOSE},
+        {IDC_BTN_SET, {2, 690, 25, 30}, IDB_GEAR},
+        {IDC_BTN_SCAN, {580, 55, 138, 50}, IDB_SCANNING},
     };
     for (const Key& key : keys) {
         EXPECT_EQ(hub->GetDlgItem(key.id)->geometry(), key.rect) << key.id;
-        EXPECT_EQ(((*hub).*key.button).GetBitmapId(), key.bitmap) << key.id;
+        EXPECT_EQ(hub->button_image(key.id), key.bitmap) << key.id;
     }
-    EXPECT_EQ(hub->m_combo_device->geometry().topLeft(), QPoint(90, 68));
-    EXPECT_EQ(hub->m_combo_device->width(), 480);
+    EXPECT_EQ(hub->device_list()->geometry().topLeft(), QPoint(90, 68));
+    EXPECT_EQ(hub->device_list()->width(), 480);
     EXPECT_FALSE(hub->GetDlgItem(IDC_STATIC_PANEL_AREA)->isVisible());
-    EXPECT_EQ(hub->m_rect_panel.left, 20);
-    EXPECT_EQ(hub->m_rect_panel.top, 110);
-    EXPECT_EQ(hub->m_rect_panel.right, 1270);
-    EXPECT_EQ(hub->m_rect_panel.bottom, 690);
+    EXPECT_EQ(hub->panel_rect().left, 20);
+    EXPECT_EQ(hub->panel_rect().top, 110);
+    EXPECT_EQ(hub->panel_rect().right, 1270);
+    EXPECT_EQ(hub->panel_rect().bottom, 690);
 }
 
 TEST_F(HubFixture, SetUpGivesTheHubItsStartValuesAndStartsTheNetwork) {
@@ -44,9 +43,9 @@ TEST_F(HubFixture, SetUpGivesTheHubItsStartValuesAndStartsTheNetwork) {
     EXPECT_EQ(Link().m_peer_addr, net::Endpoint{});
     EXPECT_EQ(Link().m_device_index, -1);
     EXPECT_EQ(Link().m_device_count, 0);
-    EXPECT_EQ(hub->m_p_mian_show_dlg, nullptr);
-    EXPECT_EQ(hub->m_p_setip_dlg, nullptr);
-    EXPECT_EQ(hub->m_combo_device->count(), 0);
+    EXPECT_EQ(Panel(), nullptr);
+    EXPECT_EQ(hub->setip_window(), nullptr);
+    EXPECT_EQ(hub->device_list()->count(), 0);
     EXPECT_EQ(fake.startup_count(), 1);
     EXPECT_TRUE(fake.sent().empty());  // nothing is searched before SCANNING
     EXPECT_TRUE(boxes.empty());

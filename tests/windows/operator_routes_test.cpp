@@ -40,19 +40,19 @@ class OperatorRoutesTest : public PanelTest {
     void SendOsc(const OscMessage& message) {
         fake.DeliverTo(0, kShowController, bridge::kDefaultOscPort,
                        bridge::EncodeOscMessage(message));
-        hub->m_show_control->PollOsc();
+        hub->show_control()->PollOsc();
         RunQueue();
     }
     // What every key of the panel shows, and the key states behind them.
     std::vector<int> PanelLooks() {
         std::vector<int> looks;
         for (int id = IDC_BTN_F1; id <= IDC_BTN_AUTO; ++id) looks.push_back(Image(id));
-        const PanelState& state = hub->m_panel_state;
+        const PanelState& state = hub->panel_state();
         for (const KeyState key : {state.ftbKey, state.pipKey, state.stillKey}) {
             looks.push_back(static_cast<int>(key));
         }
         looks.push_back(static_cast<int>(state.audioLamp));
-        looks.push_back(panel()->m_slider_vol1->value());
+        looks.push_back(panel()->volume_slider(1)->value());
         looks.push_back(state.m_lamp_state.pageShown);
         looks.push_back(state.m_lamp_state.autoLamp);
         return looks;
@@ -139,7 +139,7 @@ const std::vector<Route>& Routes() {
          "CC"},
         {"volume 1 at 40",
          [](VA_ZERIDIVE_6284* panel) {
-             QSlider* slider = panel->m_slider_vol1;
+             QSlider* slider = panel->volume_slider(1);
              slider->setValue(40);  // dragged there, then let go
              QTest::mouseRelease(slider, Qt::LeftButton, {}, slider->rect().center());
          },
@@ -231,7 +231,7 @@ TEST_F(OperatorRoutesTest, AKeyHeldDuringAnExchangeGoesBeforeABurstOfOscCommands
         fake.DeliverTo(0, kShowController, bridge::kDefaultOscPort,
                        bridge::EncodeOscMessage({"/vaz/cut", {}}));
     }
-    for (int i = 0; i < 3; ++i) hub->m_show_control->PollOsc();  // 16 a look
+    for (int i = 0; i < 3; ++i) hub->show_control()->PollOsc();  // 16 a look
     const std::size_t mark = Mark();
     // The operator's click, queued by the window system, comes during the wait.
     QWidget* key = panel()->GetDlgItem(IDC_BTN_PGM3);
@@ -243,7 +243,7 @@ TEST_F(OperatorRoutesTest, AKeyHeldDuringAnExchangeGoesBeforeABurstOfOscCommands
                                  Qt::NoModifier));
     }
     ChooseEntry(page->GetDlgItemAs<QComboBox>(IDC_COMBO_PIP_BOR_COLOR), 1);
-    for (int i = 0; i < 200 && !hub->m_session.queue().empty(); ++i) {
+    for (int i = 0; i < 200 && !hub->session().queue().empty(); ++i) {
         QCoreApplication::processEvents();
         QTest::qWait(1);
     }

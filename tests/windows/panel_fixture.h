@@ -29,7 +29,7 @@ class PanelTest : public HubFixture {
 
     VA_ZERIDIVE_6284* panel() const { return Panel(); }
     // Resource number of the bitmap a panel key shows.
-    int Image(int controlId) { return hub->m_key_buttons.KeyButton(controlId).GetBitmapId(); }
+    int Image(int controlId) { return hub->key_buttons().KeyButton(controlId).GetBitmapId(); }
     void Click(int controlId);
     void Tick(int timerId, int times = 1);
     // From byte 16 up to the checksum, of every request since the mark.

@@ -94,7 +94,7 @@ TEST_F(PanelTest, AutoLightsRedRunsFiftyTicksAndSwapsOnce) {
     OpenPanel(Sources(1, 2));
     Click(IDC_BTN_AUTO);
     EXPECT_EQ(RequestsSinceMark(), Requests{"84"});
-    EXPECT_EQ(hub->m_panel_state.c_nb_auto, 0);
+    EXPECT_EQ(hub->panel_state().c_nb_auto, 0);
     Tick(VA_ZERIDIVE_6284::kAutoTimer);
     EXPECT_EQ(Image(IDC_BTN_AUTO), IDB_AUTO_RED);
     Tick(VA_ZERIDIVE_6284::kAutoTimer, 48);
@@ -150,7 +150,7 @@ TEST_F(PanelTest, RateKeysDuringAutoSendButKeepTheirLamps) {
 TEST_F(PanelTest, SourceKeyPressedTwiceSendsTwiceAndLightsOnce) {
     OpenPanel(Sources(1, 2));
     Click(IDC_BTN_PVW4);
-    hub->m_key_buttons.ShowKeyImage(IDC_BTN_PVW4, IDB_SRC4);  // a second lighting would show again
+    hub->key_buttons().ShowKeyImage(IDC_BTN_PVW4, IDB_SRC4);  // a second lighting would show again
     Click(IDC_BTN_PVW4);
     EXPECT_EQ(RequestsSinceMark(), (Requests{"81 04", "81 04"}));
     EXPECT_EQ(Image(IDC_BTN_PVW4), IDB_SRC4);
@@ -176,7 +176,7 @@ TEST_F(PanelTest, FtbTogglesItsLampBlinkAndExpectedRecord) {
     EXPECT_EQ(Image(IDC_BTN_FTB), IDB_FTB_RED);
     EXPECT_TRUE(panel()->IsTimerRunning(VA_ZERIDIVE_6284::kFtbBlinkTimer));
     EXPECT_EQ(panel()->TimerPeriod(VA_ZERIDIVE_6284::kFtbBlinkTimer), 500);
-    EXPECT_EQ(hub->m_session.expected_record().FTB, 1);
+    EXPECT_EQ(hub->session().expected_record().FTB, 1);
     EXPECT_EQ(Link().m_switcher_all_data.FTB, 0) << "the record is only ever what was read";
     const int first = (Tick(VA_ZERIDIVE_6284::kFtbBlinkTimer), Image(IDC_BTN_FTB));
     const int second = (Tick(VA_ZERIDIVE_6284::kFtbBlinkTimer), Image(IDC_BTN_FTB));
@@ -185,7 +185,7 @@ TEST_F(PanelTest, FtbTogglesItsLampBlinkAndExpectedRecord) {
     Click(IDC_BTN_FTB);
     EXPECT_EQ(Image(IDC_BTN_FTB), IDB_FTB);
     EXPECT_FALSE(panel()->IsTimerRunning(VA_ZERIDIVE_6284::kFtbBlinkTimer));
-    EXPECT_EQ(hub->m_session.expected_record().FTB, 0);
+    EXPECT_EQ(hub->session().expected_record().FTB, 0);
     EXPECT_EQ(RequestsSinceMark(), (Requests{"85", "85"}));
 }
 
@@ -203,33 +203,33 @@ TEST_F(PanelTest, FirstPressAfterTheSwitcherReportedAKeyOnSwitchesItOff) {
     EXPECT_FALSE(panel()->IsTimerRunning(VA_ZERIDIVE_6284::kFtbBlinkTimer));
     EXPECT_EQ(Image(IDC_BTN_PIP), IDB_PIP);
     EXPECT_EQ(Image(IDC_BTN_STILL), IDB_STILL);
-    EXPECT_NE(dynamic_cast<Class_switcher_init*>(panel()->m_p_page_dlg), nullptr);
+    EXPECT_NE(ShownPage<Class_switcher_init>(), nullptr);
 }
 
 TEST_F(PanelTest, PipKeyShowsAndLeavesThePipPage) {
     OpenPanel({});
     Click(IDC_BTN_PIP);
-    EXPECT_NE(dynamic_cast<class_switcher_pip*>(panel()->m_p_page_dlg), nullptr);
-    EXPECT_EQ(panel()->m_p_page_dlg->geometry(), QRect(920, 100, 320, 360));
+    EXPECT_NE(ShownPage<class_switcher_pip>(), nullptr);
+    EXPECT_EQ(panel()->page()->geometry(), QRect(920, 100, 320, 360));
     Click(IDC_BTN_PIP);
-    EXPECT_NE(dynamic_cast<Class_switcher_init*>(panel()->m_p_page_dlg), nullptr);
+    EXPECT_NE(ShownPage<Class_switcher_init>(), nullptr);
     EXPECT_EQ(Link().m_switcher_all_data.PIP_State, 0);  // the key leaves the record alone
 }
 
 TEST_F(PanelTest, AudioModeKeysSetTheMixerControls) {
     OpenPanel({});
     Click(IDC_BTN_AUDIO_MIX);
-    EXPECT_TRUE(panel()->m_combo_ch1->isEnabled());
-    EXPECT_TRUE(panel()->m_slider_vol2->isEnabled());
+    EXPECT_TRUE(panel()->channel_list(1)->isEnabled());
+    EXPECT_TRUE(panel()->volume_slider(2)->isEnabled());
     Click(IDC_BTN_AFV);
     Click(IDC_BTN_AFV);
     EXPECT_EQ(RequestsSinceMark(), (Requests{"CB", "CC", "CC"}));
     EXPECT_EQ(Image(IDC_BTN_AFV), IDB_AFV_GREEN);
     EXPECT_EQ(Image(IDC_BTN_AUDIO_MIX), IDB_MIX);
-    EXPECT_FALSE(panel()->m_combo_ch1->isEnabled());
-    EXPECT_FALSE(panel()->m_combo_ch2->isEnabled());
-    EXPECT_FALSE(panel()->m_slider_vol2->isEnabled());
-    EXPECT_TRUE(panel()->m_slider_vol1->isEnabled());
+    EXPECT_FALSE(panel()->channel_list(1)->isEnabled());
+    EXPECT_FALSE(panel()->channel_list(2)->isEnabled());
+    EXPECT_FALSE(panel()->volume_slider(2)->isEnabled());
+    EXPECT_TRUE(panel()->volume_slider(1)->isEnabled());
 }
 
 TEST_F(PanelTest, ChannelListsSendTheSourceCodeNotTheIndex) {
@@ -240,9 +240,9 @@ TEST_F(PanelTest, ChannelListsSendTheSourceCodeNotTheIndex) {
         list->setCurrentIndex(index);
         emit list->activated(index);
     };
-    choose(panel()->m_combo_ch1, 6);  // MIC2
-    choose(panel()->m_combo_ch1, 0);  // RCA
-    choose(panel()->m_combo_ch2, 1);  // IN 1
+    choose(panel()->channel_list(1), 6);  // MIC2
+    choose(panel()->channel_list(1), 0);  // RCA
+    choose(panel()->channel_list(2), 1);  // IN 1
     EXPECT_EQ(RequestsSinceMark(), (Requests{"B9 00", "B9 07", "BA 03"}));
 }
 
@@ -251,9 +251,9 @@ TEST_F(PanelTest, VolumeDragSendsOnceOnRelease) {
     mixer.AudioType = 1;
     mixer.AudioVol2 = 100;
     OpenPanel(mixer);
-    QSlider* slider = panel()->m_slider_vol2;
+    QSlider* slider = panel()->volume_slider(2);
     for (const int position : {90, 60, 35}) slider->setValue(position);
-    EXPECT_EQ(panel()->m_static_vol2_value.GetWindowText(), "35");
+    EXPECT_EQ(panel()->volume_value_label(2).GetWindowText(), "35");
     EXPECT_TRUE(RequestsSinceMark().empty());
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(RequestsSinceMark(), Requests{"CF 23"});
@@ -261,8 +261,8 @@ TEST_F(PanelTest, VolumeDragSendsOnceOnRelease) {
     EXPECT_EQ(trace.Count(" 35  esc  \n"), 1);
 
     MarkRequests();
-    panel()->m_slider_vol1->setValue(7);
-    QTest::mouseRelease(panel()->m_slider_vol1, Qt::LeftButton, {}, QPoint(5, 5));
+    panel()->volume_slider(1)->setValue(7);
+    QTest::mouseRelease(panel()->volume_slider(1), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(RequestsSinceMark(), Requests{"CE 07"});
 }
 
@@ -295,11 +295,11 @@ TEST_F(PanelTest, F1ShowsTheResolutionPageOnce) {
     OpenPanel({});
     Click(IDC_BTN_PIP);
     Click(IDC_BTN_F1);
-    ASSERT_NE(dynamic_cast<Class_switcher_reso*>(panel()->m_p_page_dlg), nullptr);
+    ASSERT_NE(ShownPage<Class_switcher_reso>(), nullptr);
     EXPECT_EQ(Image(IDC_BTN_PIP), IDB_PIP_GREEN);
-    panel()->m_p_page_dlg->setObjectName("shown");
+    panel()->page()->setObjectName("shown");
     Click(IDC_BTN_F1);
-    EXPECT_EQ(panel()->m_p_page_dlg->objectName(), "shown");
+    EXPECT_EQ(panel()->page()->objectName(), "shown");
 }
 
 }  // namespace

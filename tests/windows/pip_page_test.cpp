@@ -280,7 +280,7 @@ TEST_F(PipPageTest, DraggingOnlyFollowsInTheValueBoxAndOtherReleasesSendNothing)
 // keys for it: Esc would otherwise end the main window.
 TEST_F(PipPageTest, EnterAndEscapeStayInsideThePage) {
     State().PIP_Bor_En = 1;
-    class_switcher_pip page(PageContext{&hub->m_session, hub->m_panel_state});
+    class_switcher_pip page(hub->page_context());
     ASSERT_TRUE(page.Create(hub.get()));
     QLineEdit* field = List(&page, IDC_COMBO_PIP_BOR_EN)->lineEdit();
     trace.Clear();

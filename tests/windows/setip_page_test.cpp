@@ -18,7 +18,7 @@ const QString kSuccess = QString::fromUtf8("IP修改成功");
 // What a press of the gear key does, as the user does it.
 class_switcher_setip* PressGear(CVA_ZERIDIVEDlg& hub) {
     QTest::mouseClick(hub.GetDlgItem(IDC_BTN_SET), Qt::LeftButton);
-    return hub.m_p_setip_dlg;
+    return hub.setip_window();
 }
 
 CIPAddressCtrl* AddressField(const class_switcher_setip* window) {
@@ -138,7 +138,7 @@ TEST_F(SetIpTest, SendsTheTypedAddressToTheSelectedDeviceOnce) {
     EXPECT_EQ(testing_support::ToHex(sent[0].bytes),
               "A5 6C 20 00 42 07 00 00 00 00 00 00 00 00 00 00 05 C0 A8 01 4D "
               "00 00 00 00 00 00 00 00 35 03 AE");
-    EXPECT_EQ(testing_support::ToHex(hub->m_panel_state.m_new_ip_payload),
+    EXPECT_EQ(testing_support::ToHex(hub->panel_state().m_new_ip_payload),
               "C0 A8 01 4D 00 00 00 00 00 00 00 00");
     // The switcher keeps its old address in the program until the next search.
     EXPECT_EQ(Link().m_peer_addr, kDeviceA);
@@ -183,7 +183,7 @@ TEST_F(SetIpTest, AnAddressTypedStraightThroughIsTheOneSentOrRefused) {
     std::size_t mark = Mark();
     PressChange(window);
     ASSERT_EQ(SentSince(mark).size(), 1u);
-    EXPECT_EQ(testing_support::ToHex(hub->m_panel_state.m_new_ip_payload),
+    EXPECT_EQ(testing_support::ToHex(hub->panel_state().m_new_ip_payload),
               "C0 A8 01 4D 00 00 00 00 00 00 00 00");
 
     boxes.clear();
@@ -216,7 +216,7 @@ TEST_F(SetIpTest, RefusesAddressesNobodyCouldReach) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, "Err");
         EXPECT_TRUE(boxes[0].text.startsWith(address.join('.'))) << boxes[0].text.toStdString();
-        EXPECT_EQ(testing_support::ToHex(hub->m_panel_state.m_new_ip_payload),
+        EXPECT_EQ(testing_support::ToHex(hub->panel_state().m_new_ip_payload),
                   "00 00 00 00 00 00 00 00 00 00 00 00");
     }
     // The edges next to them are ordinary addresses.

@@ -20,7 +20,7 @@ class ShowControlTest : public PanelTest {
     void SendOsc(const bridge::OscMessage& message) {
         fake.DeliverTo(0, kShowController, bridge::kDefaultOscPort,
                        bridge::EncodeOscMessage(message));
-        hub->m_show_control->PollOsc();
+        hub->show_control()->PollOsc();
         RunQueue();
     }
 };

@@ -136,17 +136,17 @@ TEST_P(MirrorTest, ShowsTheRecordOnEveryControl) {
     for (const auto& [control, bitmap] : c.images) {
         EXPECT_EQ(Image(control), bitmap) << "control " << control;
     }
-    EXPECT_EQ(panel()->m_combo_ch1->currentText(), c.ch1);
-    EXPECT_EQ(panel()->m_combo_ch2->currentText(), c.ch2);
-    EXPECT_EQ(panel()->m_combo_ch1->currentIndex(), 0);
-    EXPECT_EQ(panel()->m_combo_ch1->isEnabled(), c.combos_enabled);
-    EXPECT_EQ(panel()->m_combo_ch2->isEnabled(), c.combos_enabled);
-    EXPECT_EQ(panel()->m_slider_vol2->isEnabled(), c.vol2_enabled);
-    EXPECT_TRUE(panel()->m_slider_vol1->isEnabled());
-    EXPECT_EQ(panel()->m_slider_vol1->value(), c.vol1);
-    EXPECT_EQ(panel()->m_slider_vol2->value(), c.vol2);
-    EXPECT_EQ(panel()->m_static_vol1_value.GetWindowText(), QString::number(c.vol1));
-    EXPECT_EQ(panel()->m_static_vol2_value.GetWindowText(), QString::number(c.vol2));
+    EXPECT_EQ(panel()->channel_list(1)->currentText(), c.ch1);
+    EXPECT_EQ(panel()->channel_list(2)->currentText(), c.ch2);
+    EXPECT_EQ(panel()->channel_list(1)->currentIndex(), 0);
+    EXPECT_EQ(panel()->channel_list(1)->isEnabled(), c.combos_enabled);
+    EXPECT_EQ(panel()->channel_list(2)->isEnabled(), c.combos_enabled);
+    EXPECT_EQ(panel()->volume_slider(2)->isEnabled(), c.vol2_enabled);
+    EXPECT_TRUE(panel()->volume_slider(1)->isEnabled());
+    EXPECT_EQ(panel()->volume_slider(1)->value(), c.vol1);
+    EXPECT_EQ(panel()->volume_slider(2)->value(), c.vol2);
+    EXPECT_EQ(panel()->volume_value_label(1).GetWindowText(), QString::number(c.vol1));
+    EXPECT_EQ(panel()->volume_value_label(2).GetWindowText(), QString::number(c.vol2));
     EXPECT_EQ(panel()->IsTimerRunning(VA_ZERIDIVE_6284::kFtbBlinkTimer), c.blinking);
     EXPECT_EQ(Lamps().pageShown, c.page);
 }
@@ -166,9 +166,9 @@ TEST_F(PanelTest, MirrorComposesThePipPosition) {
 TEST_F(PanelTest, SourceRowsAreOnlyRedrawnWhenTheRecordDiffers) {
     OpenPanel(Record({{&S::pgmCh, 2}, {&S::pvwCh, 3}}));
     // Paint the lit keys over; a second read of the same record leaves them.
-    hub->m_key_buttons.ShowKeyImage(IDC_BTN_PGM2, IDB_SRC1 + 1);
-    hub->m_key_buttons.ShowKeyImage(IDC_BTN_PVW3, IDB_SRC1 + 2);
-    hub->m_key_buttons.ShowKeyImage(IDC_BTN_RATE1, IDB_RATE1);
+    hub->key_buttons().ShowKeyImage(IDC_BTN_PGM2, IDB_SRC1 + 1);
+    hub->key_buttons().ShowKeyImage(IDC_BTN_PVW3, IDB_SRC1 + 2);
+    hub->key_buttons().ShowKeyImage(IDC_BTN_RATE1, IDB_RATE1);
     Click(IDC_BTN_SYNCHORN);
     EXPECT_EQ(Image(IDC_BTN_PGM2), IDB_SRC1 + 1);
     EXPECT_EQ(Image(IDC_BTN_PVW3), IDB_SRC1 + 2);
@@ -200,18 +200,18 @@ TEST_F(PanelTest, RateRecordWhileAutoRunsLeavesTheRateLamps) {
 TEST_F(PanelTest, SynchornReplacesThePageByThePlaceholderOrAFreshPipPage) {
     OpenPanel({});
     Click(IDC_BTN_F1);
-    ASSERT_NE(dynamic_cast<Class_switcher_reso*>(panel()->m_p_page_dlg), nullptr);
+    ASSERT_NE(ShownPage<Class_switcher_reso>(), nullptr);
     Click(IDC_BTN_SYNCHORN);
-    EXPECT_NE(dynamic_cast<Class_switcher_init*>(panel()->m_p_page_dlg), nullptr);
+    EXPECT_NE(ShownPage<Class_switcher_init>(), nullptr);
     EXPECT_EQ(Lamps().pageShown, VA_ZERIDIVE_6284::kPlaceholderPage);
 
     DeviceA().SetState(Record({{&S::PIP_State, 1}, {&S::PIP_Size, 2}}));
     Click(IDC_BTN_SYNCHORN);
-    ASSERT_NE(dynamic_cast<class_switcher_pip*>(panel()->m_p_page_dlg), nullptr);
-    panel()->m_p_page_dlg->setObjectName("earlier PIP page");
+    ASSERT_NE(ShownPage<class_switcher_pip>(), nullptr);
+    panel()->page()->setObjectName("earlier PIP page");
     Click(IDC_BTN_SYNCHORN);
-    ASSERT_NE(dynamic_cast<class_switcher_pip*>(panel()->m_p_page_dlg), nullptr);
-    EXPECT_NE(panel()->m_p_page_dlg->objectName(), "earlier PIP page");
+    ASSERT_NE(ShownPage<class_switcher_pip>(), nullptr);
+    EXPECT_NE(panel()->page()->objectName(), "earlier PIP page");
     EXPECT_EQ(Link().m_switcher_all_data.PIP_Size, 2);
 }
 
@@ -224,7 +224,7 @@ TEST_F(PanelTest, SynchornWithoutAnswerAppliesTheRecordAsItStands) {
     EXPECT_EQ(trace.Count("wait time over \n"), 1);
     EXPECT_EQ(Image(IDC_BTN_PGM4), IDB_PGM4_RED);
     EXPECT_EQ(Image(IDC_BTN_PGM1), IDB_SRC1);
-    EXPECT_NE(dynamic_cast<class_switcher_pip*>(panel()->m_p_page_dlg), nullptr);
+    EXPECT_NE(ShownPage<class_switcher_pip>(), nullptr);
 }
 
 }  // namespace

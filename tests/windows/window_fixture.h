@@ -64,20 +64,20 @@ class HubFixture : public ::testing::Test {
     // Runs what waits in the session's queue, as the event loop would at
     // its next quiet moments.
     void RunQueue() {
-        while (hub->m_session.RunNext()) {
+        while (hub->session().RunNext()) {
         }
     }
 
     // The user chooses an entry of a list (as the list notifies a choice).
     static void ChooseEntry(QComboBox* combo, int index);
 
-    VA_ZERIDIVE_6284* Panel() const { return hub->m_p_mian_show_dlg; }
-    devlink::DeviceLink& Link() const { return session::SessionTestAccess::Link(hub->m_session); }
-    LampState& Lamps() const { return hub->m_panel_state.m_lamp_state; }
+    VA_ZERIDIVE_6284* Panel() const { return hub->panel(); }
+    devlink::DeviceLink& Link() const { return session::SessionTestAccess::Link(hub->session()); }
+    const LampState& Lamps() const { return hub->panel_state().m_lamp_state; }
     // The page of this class in the panel's page area, or null.
     template <class Page>
     Page* ShownPage() const {
-        return Panel() ? dynamic_cast<Page*>(Panel()->m_p_page_dlg) : nullptr;
+        return Panel() ? dynamic_cast<Page*>(Panel()->page()) : nullptr;
     }
     // A page of this kind created afresh from the state record, even when one
     // is shown already.
