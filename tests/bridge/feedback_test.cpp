@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "link/command_catalogue.h"
-#include "osc_feedback.h"
 #include "link/command_effects.h"
+#include "osc_feedback.h"
 
 namespace {
 
