@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # scripts/lab itself: a command that ignores SIGTERM is killed and the lab's
-# namespaces go all the same; under sudo the command and the simulator run
+# namespaces go all the same; a program run by the lab's command stops on
+# SIGINT, and Ctrl-C (SIGINT to the lab's process group) ends the lab and
+# removes it; under sudo the command and the simulator run
 # as the invoking user (here "nobody", as sudo would name it), with --as-root
 # as root. Skipped (77) without root. CTest sets VAZ_SIM.
 set -uo pipefail
@@ -26,6 +28,25 @@ wait "$lab_pid"
 check "the lab ends on SIGTERM" 143 $?
 check "its namespaces are gone" "" "$(ip netns list | grep -E "^vaz-[pd]-$lab_pid\\b")"
 check "no process of it is left" "" "$(pgrep -f 'exec sleep 600|^sleep 600$')"
+
+# A program that the command runs in the foreground, as a lab shell runs
+# oscdump, and that takes SIGINT as it comes: it must end by it.
+# shellcheck disable=SC2016 # expanded inside the lab
+check "a program the command runs ends on SIGINT" 130 \
+  "$("$lab" run -- bash -c 'sh -c "kill -INT \$\$; sleep 5"; echo $?' 2>/dev/null)"
+
+# Ctrl-C at the terminal: SIGINT to the lab and its command, one process
+# group of their own here (a background job of this script would start
+# with SIGINT ignored, as the lab's commands did).
+setsid env --default-signal=INT "$lab" run -- sh -c 'echo started; exec sleep 600' \
+  >"$work/interrupted.out" 2>/dev/null &
+lab_pid=$!
+for _ in $(seq 100); do grep -q started "$work/interrupted.out" && break; sleep 0.1; done
+check "the interrupted command started" started "$(cat "$work/interrupted.out")"
+kill -INT -- "-$lab_pid"
+wait "$lab_pid"
+check "the lab ends on Ctrl-C" 130 $?
+check "and its namespaces are gone" "" "$(ip netns list | grep -E "^vaz-[pd]-$lab_pid\\b")"
 
 nobody=$(id -u nobody)
 as_nobody() { SUDO_UID=$nobody SUDO_GID=$(id -g nobody) SUDO_USER=nobody "$@"; }
