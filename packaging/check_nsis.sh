@@ -4,7 +4,8 @@
 # uses (nsis_check/ around windows_nsis.cmake), and Wine runs it in a
 # throwaway prefix on a private X display, for a user whose settings have
 # show control on:
-#   1. a silent install clears the show-control switch and keeps the rest;
+#   1. a silent install clears the show-control switch and keeps the rest,
+#      and puts nothing on the PATH;
 #   2. a silent uninstall keeps the user's settings and removes the
 #      installer's vendor key;
 #   3. installed again, an uninstall answered "Yes" removes the settings and
@@ -57,6 +58,15 @@ wait_for() {  # wait_for SECONDS COMMAND...: true once COMMAND succeeds
 }
 has() { "$wine" reg query "$@"; }  # has KEY [/v VALUE]
 lacks() { ! has "$@"; }
+# Neither the user's PATH nor the machine's names the installation.
+path_lacks_program() {
+  local paths
+  paths=$({
+    "$wine" reg query 'HKCU\Environment' /v PATH
+    "$wine" reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /v Path
+  } 2>/dev/null)
+  grep -qi 'Path' <<<"$paths" && ! grep -qi 'VA_ZERIDIVE' <<<"$paths"
+}
 # At least N windows of the uninstaller (its pages, its questions) show.
 uninstall_windows() { [ "$(xdotool search --onlyvisible --name "^$kTitle" | wc -l)" -ge "$1" ]; }
 # Waits until Wine's programs, the uninstaller's copy of itself among them,
@@ -91,6 +101,7 @@ check "it cleared the show-control switch" lacks "$kSettings\\bridge" /v enabled
 check "and kept the show-control port" has "$kSettings\\bridge" /v oscPort
 check "and the other settings" has "$kSettings" /v follow
 check "it wrote its install key under its vendor's key" has "$kInstallerVendor"
+check "it put nothing on the PATH" path_lacks_program
 timeout 120 "$wine" "$program_dir/Uninstall.exe" /S
 all_ended
 check "the silent uninstall removed the program" test ! -e "$program_dir/VA_ZERIDIVE.exe"

@@ -20,6 +20,10 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   install(FILES ${path} DESTINATION .)
 endforeach()
 
+# What the installer's PATH option puts on the PATH: bin\, with only a
+# command file that starts vaz-ctl.exe.
+install(FILES vaz-ctl.cmd DESTINATION bin)
+
 # The program's face (Windows has no DejaVu Sans): Debian's fonts-dejavu-core.
 set(VAZ_DEJAVU_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where DejaVuSans.ttf is")
 install(FILES ${VAZ_DEJAVU_DIR}/DejaVuSans.ttf ${VAZ_DEJAVU_DIR}/DejaVuSans-Bold.ttf

@@ -30,6 +30,11 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # not Program Files (x86), and registers its uninstaller in the 64-bit view.
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# Offered, off unless chosen (and off in a silent install): vaz-ctl on the
+# PATH, through the folder bin\ that holds only vaz-ctl.cmd, so that the
+# program's DLLs stay off it; and a desktop icon, on the same page.
+set(CPACK_NSIS_MODIFY_PATH ON)
+set(CPACK_CREATE_DESKTOP_LINKS VA_ZERIDIVE)
 # The NSIS commands below carry backslashes and dollars: CPack writes them
 # into its configuration as they are.
 set(CPACK_VERBATIM_VARIABLES ON)
@@ -46,8 +51,24 @@ set(vaz_installer_vendor_key "Software\\${CPACK_PACKAGE_VENDOR}")
 # once, on every interface. Only the switch is cleared; the port and the
 # targets stay for the day it is turned on again. The installing user's
 # settings only: the installer cannot know the others'.
+#
+# A firewall rule for the switchers' port is offered too, No unless the
+# user says Yes, and never in a silent install: the program and vaz-ctl may
+# then receive on UDP 7000 from every network. An earlier install's rule is
+# replaced, never doubled; the uninstaller removes it.
+set(vaz_firewall_rule "VA_ZERIDIVE UDP 7000")
 string(CONFIGURE [=[
   DeleteRegValue HKCU "@vaz_settings_key@\bridge" "enabled"
+  MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 \
+    "Add a Windows Defender Firewall rule that lets VA_ZERIDIVE and vaz-ctl receive on UDP port 7000, where the switchers answer?" \
+    /SD IDNO IDNO vaz_no_firewall_rule
+  nsExec::Exec 'netsh advfirewall firewall delete rule name="@vaz_firewall_rule@"'
+  Pop $0
+  nsExec::Exec 'netsh advfirewall firewall add rule name="@vaz_firewall_rule@" dir=in action=allow protocol=UDP localport=7000 program="$INSTDIR\VA_ZERIDIVE.exe"'
+  Pop $0
+  nsExec::Exec 'netsh advfirewall firewall add rule name="@vaz_firewall_rule@" dir=in action=allow protocol=UDP localport=7000 program="$INSTDIR\vaz-ctl.exe"'
+  Pop $0
+  vaz_no_firewall_rule:
 ]=] CPACK_NSIS_EXTRA_INSTALL_COMMANDS @ONLY)
 
 # The user's settings go only when the user says so; a silent uninstall
@@ -56,6 +77,8 @@ string(CONFIGURE [=[
 # so it is removed here first, and the vendor's key with it when nothing
 # else of the vendor's is left.
 string(CONFIGURE [=[
+  nsExec::Exec 'netsh advfirewall firewall delete rule name="@vaz_firewall_rule@"'
+  Pop $0
   MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 \
     "Also remove your VA_ZERIDIVE settings (following the switcher, show control)?" \
     /SD IDNO IDNO vaz_keep_settings
