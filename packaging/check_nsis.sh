@@ -9,7 +9,10 @@
 #   2. a silent uninstall keeps the user's settings and removes the
 #      installer's vendor key;
 #   3. installed again, an uninstall answered "Yes" removes the settings and
-#      the then empty vendor key.
+#      the then empty vendor key;
+#   4. installed through its pages with vaz-ctl on the user's PATH chosen
+#      (and the firewall rule refused), its bin\ is on that PATH, and an
+#      uninstall takes it off again.
 # Skipped (77) without makensis, Wine, Xvfb or xdotool.
 set -euo pipefail
 readonly kSkipped=77
@@ -67,8 +70,28 @@ path_lacks_program() {
   } 2>/dev/null)
   grep -qi 'Path' <<<"$paths" && ! grep -qi 'VA_ZERIDIVE' <<<"$paths"
 }
-# At least N windows of the uninstaller (its pages, its questions) show.
+# At least N windows of the uninstaller or of the installer (their pages,
+# their questions) show.
 uninstall_windows() { [ "$(xdotool search --onlyvisible --name "^$kTitle" | wc -l)" -ge "$1" ]; }
+setup_windows() { [ "$(xdotool search --onlyvisible --name '^VA_ZERIDIVE Setup' | wc -l)" -ge "$1" ]; }
+# Keys go to a page only once it has settled, and the next waits until
+# the screen shows what they did.
+screen() { import -window root rgb:- 2>/dev/null | md5sum; }
+settled() {
+  local before
+  before=$(screen)
+  sleep 0.5
+  [ "$(screen)" = "$before" ]
+}
+changed_from() { [ "$(screen)" != "$1" ]; }
+press() {  # press KEY: on the settled screen, then waits for it to change
+  local before
+  wait_for 30 settled || true
+  before=$(screen)
+  xdotool key "$1"
+  wait_for 30 changed_from "$before" || true
+}
+user_path_has_bin() { "$wine" reg query 'HKCU\Environment' /v PATH | grep -qF 'VA_ZERIDIVE\bin'; }
 # Waits until Wine's programs, the uninstaller's copy of itself among them,
 # have ended.
 all_ended() {
@@ -127,5 +150,23 @@ all_ended
 check "the uninstaller asked, and removed the settings on Yes" lacks "$kSettings"
 check "and the settings' vendor key, then empty" lacks "$kSettingsVendor"
 check "and the program" test ! -e "$program_dir/VA_ZERIDIVE.exe"
+
+echo "== installed through its pages: vaz-ctl on the user's PATH, no firewall rule"
+"$wine" "$installer" >/dev/null 2>&1 &
+# The welcome page, the licence, the options (the third choice: the current
+# user's PATH), the folder and the Start menu folder, each by its default
+# button; then the firewall question, over the progress page, and the
+# finished page's Finish.
+if wait_for 60 setup_windows 1; then
+  for key in Return Return Down Down Return Return Return; do press "$key"; done
+  wait_for 60 setup_windows 2 && press n
+  wait_for 60 test -e "$program_dir/Uninstall.exe" && press Return
+fi
+all_ended
+check "the PATH option put its bin folder on the user's PATH" user_path_has_bin
+check "which holds vaz-ctl.cmd" test -f "$program_dir/bin/vaz-ctl.cmd"
+timeout 120 "$wine" "$program_dir/Uninstall.exe" /S
+all_ended
+check "the uninstall took it off the PATH" path_lacks_program
 
 [ $failures -eq 0 ]

@@ -26,6 +26,8 @@ bool CVA_ZERIDIVEApp::InitInstance() {
         m_exitCode = kBadArguments;
         return false;
     }
+    // Answered by main before the application started.
+    if (std::holds_alternative<CommandLineAnswer>(parsed)) return false;
     const CommandLine& line = std::get<CommandLine>(parsed);
 
     net::RealSystem system;

@@ -3,8 +3,24 @@
 #include <algorithm>
 
 #include "switcher_follower.h"
+#include "vaz_version.h"
 
 namespace {
+
+const char* const kHelp =
+    "Usage: VA_ZERIDIVE [options]\n"
+    "The control panel for model 6284 video switchers on the local network.\n"
+    "\n"
+    "  --follow[=MS], --follow MS   follow the switcher: read its state every MS ms\n"
+    "                               (1000 by default, 200 at the least) for this run\n"
+    "  --osc-port P                 show control for this run: OSC on UDP port P (9000)\n"
+    "  --feedback A.B.C.D:PORT      show control for this run: OSC feedback there (repeat)\n"
+    "  --tsl A.B.C.D:PORT           show control for this run: TSL UMD 5.0 tally there (repeat)\n"
+    "  --help                       this text\n"
+    "  --version                    the program's version\n"
+    "\n"
+    "Options take their value after '=' or as the next argument. Exit status: 0 done,\n"
+    "2 bad arguments, 5 the OSC port given here cannot be had.\n";
 
 // The value of "--name=VALUE" or of "--name VALUE"; nothing when the argument
 // is not that option.
@@ -17,19 +33,42 @@ std::optional<QString> OptionValue(const QStringList& arguments, qsizetype& i,
     return arguments[++i];
 }
 
+// --follow takes its period as "--follow=MS", as the next argument when that
+// is no option, or not at all.
+std::optional<QString> FollowPeriod(const QStringList& arguments, qsizetype& i) {
+    if (arguments[i].startsWith("--follow=")) return arguments[i].mid(9);
+    if (i + 1 < arguments.size() && !arguments[i + 1].startsWith("-")) return arguments[++i];
+    return std::nullopt;
+}
+
+std::optional<CommandLineAnswer> AnswerAsked(const QStringList& arguments) {
+    for (const QString& argument : arguments) {
+        if (argument == "--help") return CommandLineAnswer{kHelp};
+        if (argument == "--version") {
+            return CommandLineAnswer{QString("VA_ZERIDIVE %1\n").arg(vaz::kVersion)};
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::variant<CommandLine, CommandLineError> ParseCommandLine(const QStringList& arguments) {
+std::variant<CommandLine, CommandLineAnswer, CommandLineError> ParseCommandLine(
+    const QStringList& arguments) {
+    if (auto answer = AnswerAsked(arguments)) return *std::move(answer);
     CommandLine line;
     bridge::BridgeOptions bridging;
     bool bridge_asked = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (argument == "--follow") {
-            line.follow_period_ms = SwitcherFollower::kDefaultPeriodMs;
-        } else if (argument.startsWith("--follow=")) {
+        if (argument == "--follow" || argument.startsWith("--follow=")) {
+            const std::optional<QString> given = FollowPeriod(arguments, i);
+            if (!given) {
+                line.follow_period_ms = SwitcherFollower::kDefaultPeriodMs;
+                continue;
+            }
             bool number = false;
-            const int period = argument.mid(9).toInt(&number);
+            const int period = given->toInt(&number);
             if (!number || period <= 0) {
                 return CommandLineError{"--follow=MS needs a period in milliseconds"};
             }
@@ -55,7 +94,7 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const QStringList& 
         } else {
             return CommandLineError{
                 "unknown argument (known: --follow[=MS], --osc-port P, --feedback A.B.C.D:PORT, "
-                "--tsl A.B.C.D:PORT)"};
+                "--tsl A.B.C.D:PORT, --help, --version)"};
         }
     }
     if (bridge_asked) {

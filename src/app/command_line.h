@@ -1,7 +1,8 @@
-// The program's command line: --follow[=MS] follows the switcher every MS
-// milliseconds (1000 by default, 200 at the least) for this run; --osc-port P,
-// --feedback A.B.C.D:PORT and --tsl A.B.C.D:PORT (each may repeat) run the
-// show-control bridge for this run.
+// The program's command line: --follow[=MS] (or --follow MS) follows the
+// switcher every MS milliseconds (1000 by default, 200 at the least) for this
+// run; --osc-port P, --feedback A.B.C.D:PORT and --tsl A.B.C.D:PORT (each may
+// repeat) run the show-control bridge for this run; --help and --version are
+// answered on standard output.
 #pragma once
 
 #include <QString>
@@ -20,9 +21,18 @@ struct CommandLine {
     std::optional<bridge::BridgeOptions> bridging;  // set: a bridge option was given
 };
 
+// --help or --version: the text to print, and the run ends with success.
+struct CommandLineAnswer {
+    QString text;
+};
+
 struct CommandLineError {
     QString message;
 };
 
-// Arguments after the program's name; Qt's own options are taken out before.
-std::variant<CommandLine, CommandLineError> ParseCommandLine(const QStringList& arguments);
+// Arguments after the program's name. --help and --version anywhere are
+// answered before anything else is looked at, so main asks before Qt takes
+// out its own options (and before a display is needed); the window's start
+// asks again with Qt's options taken out.
+std::variant<CommandLine, CommandLineAnswer, CommandLineError> ParseCommandLine(
+    const QStringList& arguments);

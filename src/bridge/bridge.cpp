@@ -310,6 +310,17 @@ void Bridge::OnUnconfirmed(const devlink::OperatorRequest& request) {
     SendFeedback({message}, FeedbackTargets());
 }
 
+void Bridge::OnSearchUnanswered() {
+    online_ = false;
+    if (!announced_) {
+        Publish();
+        return;
+    }
+    // Said again each time, so a target that starts listening meanwhile
+    // learns it too.
+    SendFeedback(FeedbackMessages(state_, online_), FeedbackTargets());
+}
+
 void Bridge::Publish() {
     const std::vector<net::Endpoint> targets = FeedbackTargets();
     const std::vector<OscMessage> now = FeedbackMessages(state_, online_);

@@ -81,6 +81,9 @@ class Bridge {
     // A take that could not be confirmed: /vaz/unconfirmed with the take's
     // own address and arguments, to every feedback target.
     void OnUnconfirmed(const devlink::OperatorRequest& request);
+    // A search for the switcher went unanswered (vaz-ctl serve started before
+    // it): /vaz/online 0 to every feedback target, each time.
+    void OnSearchUnanswered();
     // Asks for the follow reads and sends the tally once a second.
     void Tick();
     // How long until Tick has something to do.

@@ -1,14 +1,17 @@
 #include "bridge_runner.h"
 
 #include <algorithm>
+#include <string>
 
+#include "link/terminal_text.h"
 #include "session/take_confirmation.h"
 #include "session_bridge.h"
 
 namespace bridge {
 
 bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
-               const std::function<bool()>& stop_requested, const BridgeLog& unbounded_log) {
+               const std::function<bool()>& stop_requested, const BridgeLog& unbounded_log,
+               const SearchAgain& search_again) {
     const BridgeLog log = BoundedLog(unbounded_log);
     SessionBridge bridge(session, options, log);
     if (!bridge.Open()) return false;
@@ -28,6 +31,27 @@ bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
             bridge.OnOscReadable();
         }
     };
+    // Started before its switcher (a service starts with the PC): each search
+    // takes its two seconds, and between two the OSC socket is looked at.
+    if (!session.has_switcher() && search_again) {
+        log("the switcher has not answered the search: searching again every " +
+            std::to_string(devlink::kSearchWaitMs / 1000) + " s until it does");
+        while (!session.has_switcher() && !stop_requested()) {
+            bridge.OnSearchUnanswered();
+            bridge.Tick();
+            run_due();
+            bridge.OnOscReadable();
+            if (!search_again()) {
+                session.ConfirmTakes({});
+                return false;
+            }
+        }
+        if (session.has_switcher()) {
+            log("found " + devlink::ShownName(session.switcher().name) + " (" +
+                std::string(devlink::IpTextOf(session.switcher())) + ")");
+            session.AskRead();
+        }
+    }
     while (!stop_requested()) {
         bridge.Tick();
         run_due();

@@ -12,11 +12,19 @@ namespace bridge {
 // The longest wait between two looks at stop_requested.
 inline constexpr std::uint32_t kStopCheckMs = 200;
 
+// Searches once more and chooses the switcher in the session when it
+// answered; false when the network could not be used.
+using SearchAgain = std::function<bool()>;
+
 // Serves the switcher chosen in the session until stop_requested() is true,
-// confirming every take by a state read.
-// False when the bridge could not start (its OSC port is taken); it never
-// ends for want of an answer from the switcher.
+// confirming every take by a state read. With none chosen yet, it searches
+// again (search_again) until the switcher answers, feedback saying
+// /vaz/online 0 after each search and commands counted, not sent.
+// False when the bridge could not start (its OSC port is taken) or the
+// network failed during a search; it never ends for want of an answer from
+// the switcher.
 bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
-               const std::function<bool()>& stop_requested, const BridgeLog& log);
+               const std::function<bool()>& stop_requested, const BridgeLog& log,
+               const SearchAgain& search_again = {});
 
 }  // namespace bridge

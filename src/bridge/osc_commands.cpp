@@ -41,6 +41,10 @@ std::optional<std::uint32_t> Value(const devlink::OperatorArgument& argument,
     if (const auto* text = std::get_if<std::string>(&value)) {
         return devlink::ArgumentValue(argument, *text);
     }
+    // T and F, as node-osc sends true and false, where the words are on and off (PIP).
+    if (const auto* on = std::get_if<bool>(&value)) {
+        return devlink::ArgumentValue(argument, *on ? "on" : "off");
+    }
     const auto number = Number(value);
     if (!number) return std::nullopt;
     return devlink::ArgumentValue(argument, *number);
@@ -71,6 +75,26 @@ std::optional<Kind> Button(const OscMessage& message) {
     return *number == 0 ? Kind::kRelease : Kind::kRequest;
 }
 
+// /vaz/volume/1 and /vaz/volume/2, one address a channel as a fader has:
+// an integer is the level 0-100, a real the fraction 0-1 that faders send.
+OscAction ChannelVolume(const devlink::OperatorCommand& volume, std::uint32_t channel,
+                        const OscMessage& message) {
+    const char* const expected = "a level: an integer 0-100, or a real 0-1 as a fader sends";
+    if (message.arguments.size() != 1) return Refused(std::string("expects ") + expected);
+    const devlink::OperatorArgument& level_argument = volume.arguments[1];
+    std::optional<std::uint32_t> level;
+    if (const auto* fraction = std::get_if<double>(&message.arguments[0])) {
+        if (*fraction >= 0.0 && *fraction <= 1.0) {
+            level = static_cast<std::uint32_t>(std::lround(*fraction * level_argument.high));
+        }
+    } else if (!std::holds_alternative<bool>(message.arguments[0])) {
+        level = Value(level_argument, message.arguments[0]);
+    }
+    if (!level) return Refused(std::string("expects ") + expected);
+    const std::uint32_t values[] = {channel, *level};
+    return Act(Kind::kRequest, devlink::BuildOperatorRequest(volume, values));
+}
+
 // The state a message asks for: 0 or 1 (reals rounded), F or T.
 std::optional<bool> WantedOn(const OscValue& value) {
     if (const auto* on = std::get_if<bool>(&value)) return *on;
@@ -99,6 +123,11 @@ OscAction InterpretOscMessage(const OscMessage& message) {
         OscAction confirm = Act(Kind::kConfirm);
         confirm.token = *token;
         return confirm;
+    }
+    for (const std::uint32_t channel : {1u, 2u}) {
+        if (word == "volume/" + std::to_string(channel)) {
+            return ChannelVolume(*devlink::FindOperatorCommand("volume"), channel, message);
+        }
     }
     const devlink::OperatorCommand* command = devlink::FindOperatorCommand(word);
     if (command == nullptr) return Refused("no such address");

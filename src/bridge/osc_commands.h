@@ -35,10 +35,12 @@ struct OscAction {
 };
 
 // Arguments are taken as the command table's words (strings) or numbers
-// (integers; reals rounded to the nearest integer). An address without
-// arguments also takes one number or T/F, as a button sends it: non-zero or
-// T presses, 0 or F is the release. FTB and STILL take their state instead:
-// 0 or 1, F or T.
+// (integers; reals rounded to the nearest integer), and T/F as on/off where
+// the words are those (PIP). An address without arguments also takes one
+// number or T/F, as a button sends it: non-zero or T presses, 0 or F is the
+// release. FTB and STILL take their state instead: 0 or 1, F or T.
+// /vaz/volume takes the channel and a level 0-100; /vaz/volume/1 and
+// /vaz/volume/2 take the level alone, or a real 0-1 as a fader sends it.
 OscAction InterpretOscMessage(const OscMessage& message);
 
 // The message that asks for this request (the way back of

@@ -40,6 +40,7 @@ std::vector<OscMessage> FeedbackMessages(const std::optional<devlink::SwitcherAl
     messages.push_back(Integers("/vaz/pip", {s.PIP_State}));
     messages.push_back(Integers("/vaz/rate", {s.Rate + 1}));
     messages.push_back(Named("/vaz/transition", devlink::kTransitionTypes, s.TransType));
+    messages.push_back(Named("/vaz/wipe", devlink::kWipeDirections, s.WipeType));
     messages.push_back(Named("/vaz/audio", devlink::kAudioModes, s.AudioType));
     messages.push_back(Integers("/vaz/volume", {1, s.AudioVol1}));
     messages.push_back(Integers("/vaz/volume", {2, s.AudioVol2}));

@@ -12,8 +12,9 @@ namespace bridge {
 
 // /vaz/online (1 while the switcher answers), then, once a state is known,
 // /vaz/pgm, /vaz/pvw (9 for BAR), /vaz/ftb, /vaz/still, /vaz/pip, /vaz/rate
-// (1-3), /vaz/transition (mix, fade or wipe), /vaz/audio (afv or mix) and
-// /vaz/volume for channels 1 and 2; always in this order.
+// (1-3), /vaz/transition (mix, fade or wipe), /vaz/wipe (the wipe's
+// direction: l, u, r or d), /vaz/audio (afv or mix) and /vaz/volume for
+// channels 1 and 2; always in this order.
 std::vector<OscMessage> FeedbackMessages(const std::optional<devlink::SwitcherAllData>& state,
                                          bool online);
 

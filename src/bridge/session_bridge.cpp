@@ -24,6 +24,10 @@ SessionBridge::~SessionBridge() {
 }
 
 void SessionBridge::SendRequest(const devlink::OperatorRequest& request) {
+    if (!session_.has_switcher()) {
+        ++not_sent_;
+        return;
+    }
     session_.SubmitBridgeRequest(request);
 }
 
@@ -33,23 +37,28 @@ void SessionBridge::Tick() {
     dropped_.full += now.full;
     dropped_.stale += now.stale;
     const std::uint32_t tick = session_.system().TickMs();
-    if (dropped_.total() == 0 ||
+    if ((dropped_.total() == 0 && not_sent_ == 0) ||
         (last_drop_line_ms_ &&
          static_cast<std::uint32_t>(tick - *last_drop_line_ms_) < kDropLineMs)) {
         return;
     }
-    log_(std::to_string(dropped_.full) + " commands dropped (" +
-         std::to_string(session::kMaxWaitingRequests) + " waiting already), " +
-         std::to_string(dropped_.stale) + " dropped after waiting over " +
-         std::to_string(session::kStaleAfterMs) + " ms");
+    if (dropped_.total() > 0) {
+        log_(std::to_string(dropped_.full) + " commands dropped (" +
+             std::to_string(session::kMaxWaitingRequests) + " waiting already), " +
+             std::to_string(dropped_.stale) + " dropped after waiting over " +
+             std::to_string(session::kStaleAfterMs) + " ms");
+    }
+    if (not_sent_ > 0) log_(std::to_string(not_sent_) + " commands not sent: no switcher yet");
     dropped_ = {};
+    not_sent_ = 0;
     last_drop_line_ms_ = tick;
 }
 
 std::uint32_t SessionBridge::MsUntilDue() {
     // Drops are reported within a second of the first.
     const std::uint32_t due = bridge_.MsUntilDue();
-    return session_.queue().waiting_requests() > 0 ? std::min(due, kDropLineMs) : due;
+    return session_.queue().waiting_requests() > 0 || not_sent_ > 0 ? std::min(due, kDropLineMs)
+                                                                    : due;
 }
 
 }  // namespace bridge

@@ -27,8 +27,11 @@ class SessionBridge final : private BridgeHost, private session::SessionObserver
     // the read that confirms them, and what is not confirmed is told.
     void SetConfirming(bool confirming) { bridge_.SetFeedbackOnSend(!confirming); }
     void OnUnconfirmed(const devlink::OperatorRequest& request) { bridge_.OnUnconfirmed(request); }
+    // vaz-ctl serve is still searching for its switcher.
+    void OnSearchUnanswered() { bridge_.OnSearchUnanswered(); }
 
   private:
+    // Without a switcher a request is counted, not sent.
     void SendRequest(const devlink::OperatorRequest& request) override;
     void ReadState() override { session_.AskRead(); }
     // Between exchanges the link's socket is closed.
@@ -44,6 +47,7 @@ class SessionBridge final : private BridgeHost, private session::SessionObserver
     BridgeLog log_;
     Bridge bridge_;
     session::ExchangeQueue::Dropped dropped_;
+    std::size_t not_sent_ = 0;  // for want of a switcher
     std::optional<std::uint32_t> last_drop_line_ms_;
 };
 

@@ -13,11 +13,11 @@ std::string OneLine(std::string_view text) {
 }  // namespace
 
 void ConsoleMessages::ShowAppMessage(std::string_view text) {
-    errors_ << "vaz-ctl: " << OneLine(text) << '\n';
+    if (shown_) errors_ << "vaz-ctl: " << OneLine(text) << '\n';
 }
 
 void ConsoleMessages::ShowErrorMessage(std::string_view text, std::string_view caption) {
-    errors_ << "vaz-ctl: " << OneLine(caption) << ": " << OneLine(text) << '\n';
+    if (shown_) errors_ << "vaz-ctl: " << OneLine(caption) << ": " << OneLine(text) << '\n';
 }
 
 }  // namespace cli

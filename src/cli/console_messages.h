@@ -1,4 +1,5 @@
-// The link's message boxes, on a console: lines on standard error.
+// The link's message boxes, on a console: lines on standard error, with
+// --verbose only, as vaz-ctl reports every failure itself.
 #pragma once
 
 #include <ostream>
@@ -9,13 +10,14 @@ namespace cli {
 
 class ConsoleMessages final : public devlink::LinkMessages {
   public:
-    explicit ConsoleMessages(std::ostream& errors) : errors_(errors) {}
+    ConsoleMessages(std::ostream& errors, bool shown) : errors_(errors), shown_(shown) {}
 
     void ShowAppMessage(std::string_view text) override;
     void ShowErrorMessage(std::string_view text, std::string_view caption) override;
 
   private:
     std::ostream& errors_;
+    bool shown_;
 };
 
 }  // namespace cli

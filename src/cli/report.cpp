@@ -97,6 +97,9 @@ void WriteStateJson(std::ostream& out, const SwitcherAllData& state) {
         const std::uint8_t value = state.*field.member;
         fields[field.name] = {{"value", value}, {"meaning", Meaning(field.name, value, state)}};
     }
+    // The position as numbers, for scripts that would otherwise join the bytes.
+    fields["pip_x"] = devlink::PipPosition(state.PIP_Rect_X_H, state.PIP_Rect_X_L);
+    fields["pip_y"] = devlink::PipPosition(state.PIP_Rect_Y_H, state.PIP_Rect_Y_L);
     out << Dump(fields) << '\n';
 }
 

@@ -19,6 +19,7 @@ void WriteDeviceJson(std::ostream& out, const std::vector<FoundDevice>& devices)
 
 // Each field of the record with its value and meaning.
 void WriteStateTable(std::ostream& out, const devlink::SwitcherAllData& state);
+// Each field as {value, meaning}, then the PIP position as numbers: pip_x, pip_y.
 void WriteStateJson(std::ostream& out, const devlink::SwitcherAllData& state);
 
 }  // namespace cli

@@ -10,6 +10,7 @@
 #include "serve.h"
 #include "session/switcher_session.h"
 #include "session/take_confirmation.h"
+#include "setting_words.h"
 #include "watched_system.h"
 
 namespace cli {
@@ -29,31 +30,44 @@ std::string SafeTraceText(std::string_view text) {
 }
 
 int NetworkFailed(const WatchedSystem& system, std::string_view during, std::ostream& err) {
-    err << "vaz-ctl: " << during << ": "
-        << (system.failure().empty() ? std::string("the socket could not be used")
+    err << "vaz-ctl: ";
+    if (!system.port_taken()) err << during << ": ";
+    err << (system.failure().empty() ? std::string("the socket could not be used")
                                      : system.failure())
         << '\n';
     return kNetworkFailed;
+}
+
+// "SIM1 (10.77.0.11)", the name shown terminal-safe.
+std::string SwitcherShown(const devlink::DeviceRecord& switcher) {
+    return devlink::ShownName(switcher.name) + " (" + std::string(devlink::IpTextOf(switcher)) +
+           ")";
 }
 
 int SendRequest(session::SwitcherSession& session, const WatchedSystem& system,
                 const DeviceRequest& request, std::ostream& out, std::ostream& err) {
     const devlink::CommandInfo* command = devlink::FindCommand(request.code);
     if (command->exchange == devlink::Exchange::kAcked) {
+        const std::string setting = SettingName(request.code);
         const auto answer = session.SendAcked(request.code, request.payload);
-        if (!system.failure().empty()) return NetworkFailed(system, command->name, err);
+        if (!system.failure().empty()) return NetworkFailed(system, setting, err);
         if (!answer) {
-            err << "vaz-ctl: " << command->name << ": no acknowledgement within "
-                << devlink::kAckWaitMs << " ms\n";
+            err << "vaz-ctl: " << setting << ": no acknowledgement within " << devlink::kAckWaitMs
+                << " ms\n";
             return kNoAnswer;
         }
         const unsigned value =
             command->store == devlink::AckStore::kPipX || command->store == devlink::AckStore::kPipY
                 ? answer->value_high * 256u + answer->value_low
                 : answer->value_low;
-        out << command->name << ": status " << int(answer->status)
-            << (answer->succeeded() ? " (done)" : " (failed)") << ", value now " << value << '\n';
-        return answer->succeeded() ? kDone : kDeviceFailed;
+        const std::string value_shown = SettingValue(request.code, value);
+        if (!answer->succeeded()) {
+            err << "vaz-ctl: " << setting << ": the switcher reported a failure (status "
+                << int(answer->status) << ") and answers " << value_shown << '\n';
+            return kDeviceFailed;
+        }
+        out << setting << " now " << value_shown << '\n';
+        return kDone;
     }
     int sent = -1;
     if (request.code == devlink::CMD_SET_IP) {
@@ -64,8 +78,9 @@ int SendRequest(session::SwitcherSession& session, const WatchedSystem& system,
         sent = session.SendFrame(
             devlink::BuildRequest(session.switcher(), request.code, request.payload));
     }
-    if (sent < 0 || !system.failure().empty()) return NetworkFailed(system, command->name, err);
-    out << command->name << ": sent to " << devlink::IpTextOf(session.switcher()) << '\n';
+    const std::string name = RequestName(request);
+    if (sent < 0 || !system.failure().empty()) return NetworkFailed(system, name, err);
+    out << name << " sent to " << SwitcherShown(session.switcher()) << '\n';
     return kDone;
 }
 
@@ -117,6 +132,30 @@ int SendVerified(session::SwitcherSession& session, const WatchedSystem& system,
     return kDone;
 }
 
+// serve: the switcher asked for, found now or by a later search. A bridge
+// is a service, which may start before its switcher does.
+int ServeOnceFound(session::SwitcherSession& session, const WatchedSystem& watched,
+                   const Invocation& invocation, std::ostream& err) {
+    // The link's socket is opened as soon as one is chosen, so that a port
+    // taken stops serve before anything is sent.
+    const auto choose_found = [&] {
+        const auto chosen = Choose(FoundDevices(session.found()), invocation.device);
+        if (!chosen) return true;
+        session.Choose(static_cast<int>(*chosen));
+        return session.OpenLink();
+    };
+    const auto search_again = [&] {
+        const devlink::SearchResult search = session.Search();
+        if (!search.socket_opened || !watched.failure().empty()) return false;
+        devlink::TraceSearchOver();
+        return choose_found();
+    };
+    if (choose_found() && Serve(session, invocation.bridge, err, search_again) == kDone) {
+        return kDone;
+    }
+    return NetworkFailed(watched, "serve", err);
+}
+
 }  // namespace
 
 int Run(const Invocation& invocation, net::System& system, std::ostream& out, std::ostream& err) {
@@ -132,7 +171,9 @@ int Run(const Invocation& invocation, net::System& system, std::ostream& out, st
     } restore{previous};
 
     WatchedSystem watched(system);
-    ConsoleMessages messages(err);
+    // The link's message boxes say what vaz-ctl says in its own words: they
+    // are the program's, as the trace lines are.
+    ConsoleMessages messages(err, invocation.verbose);
     session::SwitcherSession session(watched, messages);
     if (!session.StartNetwork()) return NetworkFailed(watched, "the network", err);
     const devlink::SearchResult search = session.Search();
@@ -149,6 +190,8 @@ int Run(const Invocation& invocation, net::System& system, std::ostream& out, st
         }
         return kDone;
     }
+    if (invocation.kind == Invocation::Kind::kServe)
+        return ServeOnceFound(session, watched, invocation, err);
     const std::optional<std::size_t> chosen = Choose(devices, invocation.device);
     if (!chosen) {
         if (devices.empty()) {
@@ -176,10 +219,6 @@ int Run(const Invocation& invocation, net::System& system, std::ostream& out, st
             WriteStateTable(out, session.record());
         }
         return kDone;
-    }
-    if (invocation.kind == Invocation::Kind::kServe) {
-        if (Serve(session, invocation.bridge, err) == kDone) return kDone;
-        return NetworkFailed(watched, "serve", err);
     }
     if (!invocation.verify) return SendRequest(session, watched, invocation.request, out, err);
     return SendVerified(session, watched, invocation.request, out, err);

@@ -7,7 +7,7 @@
 namespace cli {
 
 int Serve(session::SwitcherSession& session, const bridge::BridgeOptions& options,
-          std::ostream& err) {
+          std::ostream& err, const bridge::SearchAgain& search_again) {
     // Ctrl-C (or SIGTERM, or closing the console) ends the bridge's loop
     // instead of the process, so it closes its sockets and says so.
     const platform::StopRequest stop;
@@ -15,7 +15,7 @@ int Serve(session::SwitcherSession& session, const bridge::BridgeOptions& option
         err << "vaz-ctl serve: " << line << '\n' << std::flush;
     };
     const bool ran = bridge::RunBridge(
-        session, options, [&stop] { return stop.Requested(); }, log);
+        session, options, [&stop] { return stop.Requested(); }, log, search_again);
     return ran ? kDone : kNetworkFailed;
 }
 

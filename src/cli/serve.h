@@ -5,14 +5,16 @@
 #include <ostream>
 
 #include "bridge_options.h"
+#include "bridge_runner.h"
 #include "session/switcher_session.h"
 
 namespace cli {
 
-// The session has its switcher chosen. Logs on err, one line each, as
+// Serves the switcher chosen in the session; with none chosen, searches
+// again (search_again) until it answers. Logs on err, one line each, as
 // "vaz-ctl serve: ..."; returns kDone once stopped by a signal, or
-// kNetworkFailed when the OSC port cannot be had.
+// kNetworkFailed when the OSC port cannot be had or a search fails.
 int Serve(session::SwitcherSession& session, const bridge::BridgeOptions& options,
-          std::ostream& err);
+          std::ostream& err, const bridge::SearchAgain& search_again = {});
 
 }  // namespace cli

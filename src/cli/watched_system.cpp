@@ -31,8 +31,12 @@ bool WatchedSystem::EnableBroadcast(net::SocketHandle socket) {
 
 bool WatchedSystem::BindAnyAddress(net::SocketHandle socket, std::uint16_t port) {
     const bool bound = inner().BindAnyAddress(socket, port);
-    if (!bound) Note("cannot bind UDP port " + std::to_string(port));
-    return bound;
+    if (bound) return true;
+    // Asked first: finding the reason's words may reset the system's error.
+    port_taken_ = failure_.empty() && inner().LastErrorWasAddressInUse();
+    Note(port_taken_ ? "UDP port " + std::to_string(port) + " is held by another program"
+                     : "cannot bind UDP port " + std::to_string(port));
+    return false;
 }
 
 bool WatchedSystem::SetNonBlocking(net::SocketHandle socket) {

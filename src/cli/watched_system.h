@@ -17,6 +17,9 @@ class WatchedSystem final : public net::ForwardingSystem {
     // The first socket step that failed ("cannot bind UDP port 7000: ..."),
     // empty while none has.
     const std::string& failure() const { return failure_; }
+    // The first failure is a port another program holds: it says all there
+    // is to say, whatever step it came in.
+    bool port_taken() const { return port_taken_; }
 
     bool Startup() override;
     net::SocketHandle OpenUdp() override;
@@ -31,6 +34,7 @@ class WatchedSystem final : public net::ForwardingSystem {
     void Note(const std::string& what);
 
     std::string failure_;
+    bool port_taken_ = false;
 };
 
 }  // namespace cli

@@ -135,8 +135,9 @@ TEST_F(RunBridgeTest, TheSwitchersOwnChangesAndItsSilenceComeBack) {
     const std::vector<OscMessage> announced =
         bridge::FeedbackMessages(sim::DefaultSwitcherState(), true);
     ASSERT_GT(feedback.size(), announced.size());
-    EXPECT_EQ(std::vector<OscMessage>(feedback.begin(), feedback.begin() + 11), announced);
-    EXPECT_EQ(std::vector<OscMessage>(feedback.begin() + 11, feedback.end()),
+    const auto after_announced = feedback.begin() + static_cast<std::ptrdiff_t>(announced.size());
+    EXPECT_EQ(std::vector<OscMessage>(feedback.begin(), after_announced), announced);
+    EXPECT_EQ(std::vector<OscMessage>(after_announced, feedback.end()),
               (std::vector<OscMessage>{Int("/vaz/pvw", 4), Int("/vaz/online", 0),
                                        Int("/vaz/online", 1)}));
 

@@ -32,6 +32,7 @@ SwitcherAllData Sample() {
     state.PIP_State = 1;
     state.Rate = 2;
     state.TransType = devlink::kTransTypeFade;
+    state.WipeType = 4;
     state.AudioType = devlink::kAudioTypeMix;
     state.AudioVol1 = 80;
     state.AudioVol2 = 5;
@@ -48,6 +49,7 @@ TEST(Feedback, EveryValueInItsOrder) {
         Int("/vaz/pip", 1),
         Int("/vaz/rate", 3),
         Text("/vaz/transition", "fade"),
+        Text("/vaz/wipe", "r"),
         Text("/vaz/audio", "mix"),
         {"/vaz/volume", {std::int64_t{1}, std::int64_t{80}}},
         {"/vaz/volume", {std::int64_t{2}, std::int64_t{5}}},
@@ -55,21 +57,25 @@ TEST(Feedback, EveryValueInItsOrder) {
     EXPECT_EQ(bridge::FeedbackMessages(Sample(), true), expected);
 }
 
-TEST(Feedback, NamesOfTransitionsAndAudioModes) {
+TEST(Feedback, NamesOfTransitionsWipeDirectionsAndAudioModes) {
     struct Case {
         std::uint8_t trans_type;
+        std::uint8_t wipe_type;
         std::uint8_t audio_type;
         const char* transition;
+        const char* wipe;
         const char* audio;
     };
-    for (const Case& c :
-         {Case{1, 0, "mix", "afv"}, Case{4, 1, "wipe", "mix"}, Case{3, 7, "3", "7"}}) {
+    for (const Case& c : {Case{1, 0, 0, "mix", "l", "afv"}, Case{4, 2, 1, "wipe", "u", "mix"},
+                          Case{4, 6, 1, "wipe", "d", "mix"}, Case{3, 5, 7, "3", "5", "7"}}) {
         SwitcherAllData state = Sample();
         state.TransType = c.trans_type;
+        state.WipeType = c.wipe_type;
         state.AudioType = c.audio_type;
         const std::vector<OscMessage> messages = bridge::FeedbackMessages(state, true);
         EXPECT_EQ(messages[7], Text("/vaz/transition", c.transition));
-        EXPECT_EQ(messages[8], Text("/vaz/audio", c.audio));
+        EXPECT_EQ(messages[8], Text("/vaz/wipe", c.wipe));
+        EXPECT_EQ(messages[9], Text("/vaz/audio", c.audio));
     }
 }
 

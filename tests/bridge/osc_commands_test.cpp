@@ -53,6 +53,9 @@ const std::vector<RequestCase>& RequestCases() {
         {{"/vaz/pip", {I(0)}}, {CMD_PIP, 0}},
         {{"/vaz/pip", {F(1.0)}}, {CMD_PIP, 1}},
         {{"/vaz/pip", {S("off")}}, {CMD_PIP, 0}},
+        // node-osc sends true and false as T and F.
+        {{"/vaz/pip", {true}}, {CMD_PIP, 1}},
+        {{"/vaz/pip", {false}}, {CMD_PIP, 0}},
         {{"/vaz/transition", {S("mix")}}, {CMD_TRANS_MIX, std::nullopt}},
         {{"/vaz/transition", {S("fade")}}, {CMD_TRANS_FADE, std::nullopt}},
         {{"/vaz/wipe", {S("l")}}, {CMD_TRANS_WIPE, 0x23}},
@@ -67,6 +70,15 @@ const std::vector<RequestCase>& RequestCases() {
         {{"/vaz/volume", {I(1), I(80)}}, {CMD_AUDIO_VOL1, 80}},
         {{"/vaz/volume", {I(2), F(99.6)}}, {CMD_AUDIO_VOL2, 100}},
         {{"/vaz/volume", {F(2.0), I(0)}}, {CMD_AUDIO_VOL2, 0}},
+        // A fader of its own for each channel: a real is the fraction 0-1.
+        {{"/vaz/volume/1", {F(0.7)}}, {CMD_AUDIO_VOL1, 70}},
+        {{"/vaz/volume/2", {F(0.7)}}, {CMD_AUDIO_VOL2, 70}},
+        {{"/vaz/volume/2", {F(0.0)}}, {CMD_AUDIO_VOL2, 0}},
+        {{"/vaz/volume/1", {F(1.0)}}, {CMD_AUDIO_VOL1, 100}},
+        {{"/vaz/volume/1", {F(0.333)}}, {CMD_AUDIO_VOL1, 33}},
+        {{"/vaz/volume/2", {I(1)}}, {CMD_AUDIO_VOL2, 1}},
+        {{"/vaz/volume/1", {I(80)}}, {CMD_AUDIO_VOL1, 80}},
+        {{"/vaz/volume/2", {S("45")}}, {CMD_AUDIO_VOL2, 45}},
         {{"/vaz/f2", {}}, {CMD_F2, std::nullopt}},
         {{"/vaz/f3", {}}, {CMD_F3, std::nullopt}},
         // A button's press: one number, not zero.
@@ -191,10 +203,20 @@ TEST(OscCommands, BadMessagesAreRefusedWithAReason) {
         {"/vaz/confirm", {}},
         {"/vaz/confirm", {I(1)}},
         {"/vaz/confirm", {S("a"), S("b")}},
-        // T and F are a button's, not a value's.
+        // T and F are a button's or on and off, not a value's.
         {"/vaz/pgm", {true}},
-        {"/vaz/pip", {false}},
+        {"/vaz/wipe", {false}},
         {"/vaz/volume", {I(1), true}},
+        // A channel's fader: one level, a real no more than 1.
+        {"/vaz/volume/1", {}},
+        {"/vaz/volume/1", {F(1.2)}},
+        {"/vaz/volume/2", {F(-0.1)}},
+        {"/vaz/volume/2", {F(nan)}},
+        {"/vaz/volume/1", {I(101)}},
+        {"/vaz/volume/1", {true}},
+        {"/vaz/volume/1", {I(1), I(50)}},
+        {"/vaz/volume/3", {F(0.5)}},
+        {"/vaz/volume/", {F(0.5)}},
         {"/vaz/sync", {S("x")}},
         {"/vaz/set-ip", {S("10.0.0.1")}},
         {"/vaz/format", {S("1080p60")}},

@@ -12,8 +12,10 @@
 #include "hex.h"
 #include "link/terminal_text.h"
 #include "link_harness.h"
+#include "osc_message.h"
 #include "report.h"
 #include "run.h"
+#include "setting_words.h"
 
 namespace {
 
@@ -224,6 +226,76 @@ TEST(Cli, ServeRunsForTheChosenSwitcherUntilStopped) {
     EXPECT_EQ(reads, 2);
     EXPECT_EQ(switchers.system.sent().back().to, kDeviceB);
     EXPECT_TRUE(switchers.err.str().ends_with("vaz-ctl serve: stopped\n")) << switchers.err.str();
+}
+
+// A bridge is a service that may start before its switcher: it searches
+// again until it answers, feedback saying offline meanwhile, and a command
+// that comes before is not sent later. Ctrl-C or SIGTERM still end it.
+TEST(Cli, ServeSearchesUntilItsSwitcherAnswers) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "on Windows serve stops on console events, which Wine raises only for a "
+                    "console: the lab's Wine test stops vaz-ctl.exe serve with Ctrl-C";
+#endif
+    struct Case {
+        const char* name;
+        int answering_from_search;  // 0: never
+        int searches;               // when the run ends
+    };
+    for (const Case& c :
+         {Case{"found by its third search", 3, 3}, Case{"stopped while searching", 0, 4}}) {
+        SCOPED_TRACE(c.name);
+        FakeSwitchers switchers;
+        constexpr net::Endpoint kFeedback{0x7F000001, 9001};
+        constexpr net::Endpoint kDesk{0x7F000001, 53000};
+        int searches = 0;
+        for (std::size_t i = 0; i < 2; ++i) switchers.switchers.at(i).answers_search = false;
+        switchers.after_search = [&] {
+            ++searches;
+            if (searches == c.answering_from_search) {
+                for (std::size_t i = 0; i < 2; ++i) switchers.switchers.at(i).answers_search = true;
+            }
+            if (c.answering_from_search == 0 && searches == c.searches) std::raise(SIGTERM);
+        };
+        int reads = 0;
+        switchers.after_state_read = [&reads] {
+            if (++reads == 2) std::raise(SIGTERM);
+        };
+        // While the second search waits: the bridge listens by then.
+        switchers.system.DeliverTo(2500, kDesk, 9000,
+                                   bridge::EncodeOscMessage({"/vaz/pgm", {std::int64_t{3}}}));
+        EXPECT_EQ(switchers.Run({"serve", "--feedback", "127.0.0.1:9001"}), cli::kDone)
+            << switchers.err.str();
+        EXPECT_EQ(searches, c.searches);
+
+        std::vector<std::string> feedback;
+        int pgm_frames = 0;
+        for (const auto& sent : switchers.system.sent()) {
+            if (sent.to == kFeedback) {
+                const auto message =
+                    std::get<bridge::OscMessage>(bridge::DecodeOscMessage(sent.bytes));
+                feedback.push_back(bridge::ShownOscMessage(message));
+            }
+            if (sent.to == kDeviceA && sent.bytes[devlink::kCodeOffset] == devlink::CMD_PGM)
+                ++pgm_frames;
+        }
+        EXPECT_EQ(pgm_frames, 0) << "a command that came before the switcher is never sent";
+        const std::string err = switchers.err.str();
+        EXPECT_NE(err.find("vaz-ctl serve: 1 commands not sent: no switcher yet\n"),
+                  std::string::npos)
+            << err;
+        EXPECT_TRUE(err.ends_with("vaz-ctl serve: stopped\n")) << err;
+        if (c.answering_from_search == 0) {
+            EXPECT_EQ(feedback, std::vector<std::string>(3, "/vaz/online 0"));
+            EXPECT_EQ(reads, 0);
+            continue;
+        }
+        // Once after each search that found nothing, then every value.
+        ASSERT_GE(feedback.size(), 3u);
+        EXPECT_EQ(feedback[0], "/vaz/online 0");
+        EXPECT_EQ(feedback[1], "/vaz/online 0");
+        EXPECT_EQ(feedback[2], "/vaz/online 1");
+        EXPECT_NE(err.find("vaz-ctl serve: found CAM1 (10.77.0.11)\n"), std::string::npos) << err;
+    }
 }
 
 // An address nobody could reach the switcher at afterwards is refused; the
@@ -500,7 +572,11 @@ TEST(Cli, StatePrintsDecodedFields) {
     EXPECT_EQ(json.Run({"state", "--json"}), cli::kDone);
     const auto state = nlohmann::json::parse(json.out.str());
     EXPECT_EQ(state["pgmCh"], nlohmann::json::parse(R"({"value": 9, "meaning": "BAR"})"));
-    EXPECT_EQ(state.size(), devlink::kSwitcherFields.size());
+    EXPECT_EQ(state["PIP_Rect_X_L"],
+              nlohmann::json::parse(R"({"value": 160, "meaning": "x = 1440"})"));
+    EXPECT_EQ(state["pip_x"], 1440);
+    EXPECT_EQ(state["pip_y"], 0);
+    EXPECT_EQ(state.size(), devlink::kSwitcherFields.size() + 2);
 
     FakeSwitchers silent;
     silent.answer_state = false;
@@ -508,20 +584,72 @@ TEST(Cli, StatePrintsDecodedFields) {
     EXPECT_TRUE(silent.out.str().empty());
 }
 
-TEST(Cli, AcknowledgedCommandsReportTheSwitchersAnswer) {
-    FakeSwitchers done;
-    EXPECT_EQ(done.Run({"pip-x", "1440"}), cli::kDone);
-    EXPECT_EQ(done.out.str(), "CMD_PIP_X: status 0 (done), value now 1440\n");
+TEST(Cli, AcknowledgedCommandsReportTheSwitchersAnswerInWords) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"format", "1080p50"}, "output format now 1080p50\n"},
+        {{"format", "1080i60"}, "output format now 1080i60\n"},
+        {{"pip-border", "enable"}, "PIP border now on\n"},
+        {{"pip-border", "disable"}, "PIP border now off\n"},
+        {{"pip-color", "green"}, "PIP border colour now green\n"},
+        {{"pip-width", "5"}, "PIP border width now 5\n"},
+        {{"pip-size", "large"}, "PIP size now large\n"},
+        {{"pip-x", "1440"}, "PIP x now 1440\n"},
+        {{"pip-y", "810"}, "PIP y now 810\n"},
+    };
+    for (const Case& c : cases) {
+        FakeSwitchers done;
+        EXPECT_EQ(done.Run(c.arguments), cli::kDone) << c.arguments[0];
+        EXPECT_EQ(done.out.str(), c.said);
+        EXPECT_EQ(done.err.str(), "");
+    }
+
+    // A code the device has no word for is shown as its number.
+    EXPECT_EQ(cli::SettingValue(devlink::CMD_OUTPUT_RESO, 0x42), "66");
+    EXPECT_EQ(cli::SettingValue(devlink::CMD_PIP_BOR_COLOR, 9), "9");
 
     FakeSwitchers failed;
     failed.ack_status = 3;
     EXPECT_EQ(failed.Run({"format", "1080p24"}), cli::kDeviceFailed);
-    EXPECT_EQ(failed.out.str(), "CMD_OUTPUT_RESO: status 3 (failed), value now 5\n");
+    EXPECT_EQ(failed.out.str(), "");
+    EXPECT_EQ(failed.err.str(),
+              "vaz-ctl: output format: the switcher reported a failure (status 3) and answers "
+              "1080p24\n");
 
     FakeSwitchers silent;
     silent.answer_acks = false;
     EXPECT_EQ(silent.Run({"pip-size", "small"}), cli::kNoAnswer);
-    EXPECT_NE(silent.err.str().find("no acknowledgement within 500 ms"), std::string::npos);
+    EXPECT_EQ(silent.err.str(), "vaz-ctl: PIP size: no acknowledgement within 500 ms\n");
+}
+
+// What was sent, to which switcher, in the words the panel's keys carry;
+// the switcher's name shown terminal-safe.
+TEST(Cli, SendOnlyCommandsSayWhatWentWhere) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        std::string name_a;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"pgm", "3"}, "SIM1", "PGM 3 sent to SIM1 (10.77.0.11)\n"},
+        {{"pvw", "bar"}, "SIM1", "PVW BAR sent to SIM1 (10.77.0.11)\n"},
+        {{"cut"}, "SIM1", "CUT sent to SIM1 (10.77.0.11)\n"},
+        {{"wipe", "d"}, "SIM1", "WIPE D sent to SIM1 (10.77.0.11)\n"},
+        {{"rate", "2"}, "SIM1", "RATE 2 sent to SIM1 (10.77.0.11)\n"},
+        {{"pip", "on"}, "SIM1", "PIP ON sent to SIM1 (10.77.0.11)\n"},
+        {{"volume", "2", "70"}, "SIM1", "VOLUME 2 70 sent to SIM1 (10.77.0.11)\n"},
+        {{"set-ip", "10.0.0.7"}, "SIM1", "SET IP 10.0.0.7 sent to SIM1 (10.77.0.11)\n"},
+        {{"f3"}, "X\x1b[2J", "F3 sent to X\\x1b[2J (10.77.0.11)\n"},
+    };
+    for (const Case& c : cases) {
+        FakeSwitchers switchers(c.name_a);
+        EXPECT_EQ(switchers.Run(c.arguments), cli::kDone) << c.arguments[0];
+        EXPECT_EQ(switchers.out.str(), c.said);
+        EXPECT_EQ(switchers.err.str(), "") << "no trace line without --verbose";
+    }
 }
 
 TEST(Cli, WithoutSwitchersNothingButTheSearchIsSent) {
@@ -560,6 +688,11 @@ TEST(Cli, NetworkFailuresAreExit5ForEveryCommand) {
                 EXPECT_EQ(switchers.Run(arguments), cli::kNetworkFailed) << what;
                 EXPECT_TRUE(switchers.out.str().empty()) << what << ": " << switchers.out.str();
                 EXPECT_NE(switchers.err.str().find("vaz-ctl: "), std::string::npos) << what;
+                if (failure == Failure::kBind) {
+                    EXPECT_EQ(switchers.err.str(),
+                              "vaz-ctl: UDP port 7000 is held by another program\n")
+                        << what;
+                }
                 if (failure != Failure::kSend) {
                     EXPECT_LE(switchers.system.sent().size(), at_search ? 0u : 1u)
                         << what << ": nothing but the search goes out";

@@ -9,6 +9,7 @@
 
 #include "command_line.h"
 #include "panel_fixture.h"
+#include "vaz_version.h"
 
 namespace vaz::windows_test {
 namespace {
@@ -188,26 +189,45 @@ TEST_F(LivePanelTest, FollowingIsOffUntilAskedAndTheMenuRemembersIt) {
 }
 
 TEST(CommandLine, FollowTakesAnOptionalPeriodOfAtLeast200Ms) {
+    enum class Outcome { kLine, kAnswer, kError };
     struct Case {
         QStringList arguments;
         std::optional<int> period;  // nullopt: no following
-        bool error;
+        Outcome outcome;
+        QString answer_starts = {};  // kAnswer: how the text to print begins
     };
     const Case cases[] = {
-        {{}, std::nullopt, false},
-        {{"--follow"}, 1000, false},
-        {{"--follow=500"}, 500, false},
-        {{"--follow=20"}, 200, false},
-        {{"--follow=0"}, std::nullopt, true},
-        {{"--follow=fast"}, std::nullopt, true},
-        {{"--other"}, std::nullopt, true},
+        {{}, std::nullopt, Outcome::kLine},
+        {{"--follow"}, 1000, Outcome::kLine},
+        {{"--follow=500"}, 500, Outcome::kLine},
+        {{"--follow", "500"}, 500, Outcome::kLine},
+        {{"--follow", "--osc-port", "9100"}, 1000, Outcome::kLine},
+        {{"--follow=20"}, 200, Outcome::kLine},
+        {{"--follow", "20"}, 200, Outcome::kLine},
+        {{"--follow=0"}, std::nullopt, Outcome::kError},
+        {{"--follow", "0"}, std::nullopt, Outcome::kError},
+        {{"--follow=fast"}, std::nullopt, Outcome::kError},
+        {{"--follow", "fast"}, std::nullopt, Outcome::kError},
+        {{"--other"}, std::nullopt, Outcome::kError},
+        {{"--help"}, std::nullopt, Outcome::kAnswer, "Usage: VA_ZERIDIVE [options]\n"},
+        {{"--follow=0", "--help"}, std::nullopt, Outcome::kAnswer, "Usage: VA_ZERIDIVE"},
+        {{"--version"},
+         std::nullopt,
+         Outcome::kAnswer,
+         QString("VA_ZERIDIVE %1\n").arg(vaz::kVersion)},
+        {{"--help=1"}, std::nullopt, Outcome::kError},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseCommandLine(c.arguments);
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        ASSERT_EQ(std::holds_alternative<CommandLineError>(parsed), c.error);
-        if (!c.error) {
-            EXPECT_EQ(std::get<CommandLine>(parsed).follow_period_ms, c.period);
+        ASSERT_EQ(std::holds_alternative<CommandLineError>(parsed), c.outcome == Outcome::kError);
+        ASSERT_EQ(std::holds_alternative<CommandLineAnswer>(parsed), c.outcome == Outcome::kAnswer);
+        if (const auto* answer = std::get_if<CommandLineAnswer>(&parsed)) {
+            EXPECT_TRUE(answer->text.startsWith(c.answer_starts)) << answer->text.toStdString();
+            EXPECT_TRUE(answer->text.endsWith('\n'));
+        }
+        if (const auto* line = std::get_if<CommandLine>(&parsed)) {
+            EXPECT_EQ(line->follow_period_ms, c.period);
         }
     }
 }

@@ -66,6 +66,8 @@ class FakeSystem final : public System {
     void WaitReadable(SocketHandle socket, std::uint32_t timeout_ms) override;
     void Close(SocketHandle socket) override;
     std::vector<InterfaceAddress> LocalAddresses() override { return local_addresses; }
+    // A bind that fails here fails as a port another program holds.
+    bool LastErrorWasAddressInUse() override { return fail_bind; }
 
     std::uint32_t TickMs() override;
     void SleepMs(std::uint32_t ms) override { now_ms_ += ms; }

@@ -30,6 +30,7 @@ class ForwardingSystem : public System {
     void Close(SocketHandle socket) override { inner_.Close(socket); }
     std::vector<InterfaceAddress> LocalAddresses() override { return inner_.LocalAddresses(); }
     std::string LastErrorText() override { return inner_.LastErrorText(); }
+    bool LastErrorWasAddressInUse() override { return inner_.LastErrorWasAddressInUse(); }
     std::uint32_t TickMs() override { return inner_.TickMs(); }
     void SleepMs(std::uint32_t ms) override { inner_.SleepMs(ms); }
     LocalDateTime Now() override { return inner_.Now(); }

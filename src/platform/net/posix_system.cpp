@@ -102,6 +102,10 @@ std::string PosixSystem::LastErrorText() {
     return errno == 0 ? std::string() : std::strerror(errno);
 }
 
+bool PosixSystem::LastErrorWasAddressInUse() {
+    return errno == EADDRINUSE;
+}
+
 std::uint32_t PosixSystem::TickMs() {
     const auto since_boot = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<std::uint32_t>(

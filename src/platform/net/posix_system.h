@@ -18,6 +18,7 @@ class PosixSystem final : public System {
     void WaitReadable(SocketHandle socket, std::uint32_t timeout_ms) override;
     void Close(SocketHandle socket) override;
     std::string LastErrorText() override;
+    bool LastErrorWasAddressInUse() override;
 
     std::uint32_t TickMs() override;
     void SleepMs(std::uint32_t ms) override;

@@ -73,6 +73,9 @@ class System {
     // Why the last socket step on this thread failed, in the system's words;
     // empty where the system gives no reason.
     virtual std::string LastErrorText() { return {}; }
+    // Whether the last socket step on this thread failed because another
+    // socket holds the address and port asked for (a bind).
+    virtual bool LastErrorWasAddressInUse() { return false; }
 
     // This host's IPv4 addresses, loopback among them; empty when they cannot
     // be read. Unless overridden, the operating system's, read anew on each

@@ -155,6 +155,10 @@ std::string WinsockSystem::LastErrorText() {
            ")";
 }
 
+bool WinsockSystem::LastErrorWasAddressInUse() {
+    return ::WSAGetLastError() == WSAEADDRINUSE;
+}
+
 std::uint32_t WinsockSystem::TickMs() {
     const auto since_boot = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<std::uint32_t>(
