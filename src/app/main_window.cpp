@@ -36,11 +36,15 @@ CVA_ZERIDIVEDlg::CVA_ZERIDIVEDlg(net::System& system, EventLoopSystem::Waits wai
     m_session.SetHost(this);
     m_session.SetWakeUp([this] { m_pump.Wake(); });
     m_session.AddObserver(*this);
+    m_scenes = std::make_unique<SceneMenu>(*this, m_session, [this] {
+        return m_p_mian_show_dlg != nullptr && m_session.has_switcher();
+    });
     m_hIcon = LoadResourceIcon(IDI_MAINFRAME);
     BoundPixmapCache();
 }
 
 CVA_ZERIDIVEDlg::~CVA_ZERIDIVEDlg() {
+    m_scenes.reset();
     m_show_control.reset();
     m_session.ConfirmTakes({});
     m_session.RemoveObserver(*this);
@@ -194,6 +198,10 @@ void CVA_ZERIDIVEDlg::OnPaint(QPainter& dc) {
         dc.setPen(QColor(170, 20, 20));
         dc.drawText(QRect(540, 690, 300, 30), Qt::AlignRight | Qt::AlignTop,
                     QString::fromStdString(*m_unconfirmed));
+    } else if (m_scenes->result()) {
+        // A recall's result, in the same place while no take waits.
+        dc.setPen(m_scenes->result_is_fault() ? QColor(170, 20, 20) : QColor(20, 110, 40));
+        dc.drawText(QRect(440, 690, 400, 30), Qt::AlignRight | Qt::AlignTop, *m_scenes->result());
     }
     if (m_show_control_failed) {
         // Left of the takes, clear of the gear key.
@@ -233,6 +241,9 @@ void CVA_ZERIDIVEDlg::ShowSystemMenu(const QPoint& globalPos) {
     menu.addAction(kShowControlEntry, [this] {
         if (EditShowControl(this) && !SetShowControl(StoredShowControl())) TellShowControlFailed();
     });
+    menu.addSeparator();
+    m_scenes->AddTo(menu);
+    menu.addSeparator();
     menu.addAction(about, [this] { OnSysCommand(kAboutCommand); });
     menu.exec(globalPos);
 }

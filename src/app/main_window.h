@@ -19,6 +19,7 @@
 #include "panel_keys.h"
 #include "panel_state.h"
 #include "resource.h"
+#include "scene_menu.h"
 #include "session/switcher_session.h"
 #include "session_pump.h"
 #include "show_control.h"
@@ -69,6 +70,8 @@ class CVA_ZERIDIVEDlg : public CDialog,
     class_switcher_setip* setip_window() const { return m_p_setip_dlg; }
     // Tests turn following by hand.
     SwitcherFollower& follower() { return m_follower; }
+    // The scenes on the window menu.
+    SceneMenu& scenes() { return *m_scenes; }
     // The show-control bridge, or null; tests poll it by hand.
     PanelShowControl* show_control() { return m_show_control.get(); }
     const std::optional<std::string>& unconfirmed() const { return m_unconfirmed; }
@@ -151,4 +154,5 @@ class CVA_ZERIDIVEDlg : public CDialog,
     // bridge's reason for the box.
     std::optional<QString> m_show_control_failed;
     std::string m_show_control_reason;
+    std::unique_ptr<SceneMenu> m_scenes;
 };

@@ -22,7 +22,7 @@ void SessionPump::Run() {
 }
 
 void SessionPump::Schedule(bool ran) {
-    if (!session_.queue().empty()) {
+    if (!session_.queue().empty() || session_.task_running()) {
         timer_.start(ran ? 0 : kRetryMs);
     } else if (const std::optional<std::uint32_t> due = session_.MsUntilDue()) {
         timer_.start(static_cast<int>(*due));

@@ -22,7 +22,8 @@ Names and other received text are shown with every control character escaped
 Exit status: 0 done, 1 no such switcher, 2 bad arguments (nothing is sent),
 3 no answer in time, 4 the switcher reported a failure, 5 the network could
 not be used (a UDP socket that cannot be opened, bound or sent on), 6 with
---verify: the request could not be confirmed by a state read.
+--verify or scene recall: a request could not be confirmed by a state read.
+A scene file that cannot be read is status 2, and nothing is sent.
 
 --verify reads the switcher's state before a request (no reply: nothing is
 sent, status 3) and after it, and compares: a value not taken is sent again
@@ -140,6 +141,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
     state->footer(kCommandFooter);
     ServeOptions serve;
     AddServe(app, serve);
+    SceneOptions scenes;
+    AddSceneCommands(app, scenes, kCommandFooter);
     std::vector<DeviceSubcommand> subcommands;
     subcommands.reserve(DeviceCommands().size());
     for (const DeviceCommand& command : DeviceCommands()) {
@@ -163,7 +166,14 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         if (app.get_subcommands().empty()) return Printout{app.help()};
-        return Printout{app.get_subcommands()[0]->help("vaz-ctl")};
+        // The innermost command named: vaz-ctl scene recall --help.
+        const CLI::App* asked = app.get_subcommands()[0];
+        std::string prefix = "vaz-ctl";
+        while (!asked->get_subcommands().empty()) {
+            prefix += " " + asked->get_name();
+            asked = asked->get_subcommands()[0];
+        }
+        return Printout{asked->help(prefix)};
     } catch (const CLI::CallForVersion&) {
         return Printout{app.version() + "\n"};
     } catch (const CLI::ParseError& error) {
@@ -185,6 +195,16 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
         if (const auto* error = std::get_if<UsageError>(&options)) return *error;
         invocation.kind = Invocation::Kind::kServe;
         invocation.bridge = std::get<bridge::BridgeOptions>(std::move(options));
+        return invocation;
+    }
+    if (scenes.app->parsed()) {
+        auto command = SceneCommandOf(scenes);
+        if (const auto* shown = std::get_if<SceneShown>(&command)) return Printout{shown->text};
+        if (const auto* refused = std::get_if<SceneRefused>(&command)) {
+            return UsageError{refused->message};
+        }
+        invocation.kind = Invocation::Kind::kScene;
+        invocation.scene = std::get<SceneCommand>(std::move(command));
         return invocation;
     }
     for (const DeviceSubcommand& sub : subcommands) {

@@ -9,11 +9,12 @@
 #include "bridge_options.h"
 #include "device_choice.h"
 #include "device_commands.h"
+#include "scene_command.h"
 
 namespace cli {
 
 struct Invocation {
-    enum class Kind { kSearch, kState, kRequest, kServe };
+    enum class Kind { kSearch, kState, kRequest, kServe, kScene };
     Kind kind = Kind::kSearch;
     bool json = false;
     bool verbose = false;  // trace lines on standard error
@@ -21,6 +22,7 @@ struct Invocation {
     DeviceChoice device;
     DeviceRequest request;         // for kRequest
     bridge::BridgeOptions bridge;  // for kServe
+    SceneCommand scene;            // for kScene
 };
 
 // Text to print on standard output and end with success: --help, --version.

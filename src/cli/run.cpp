@@ -220,6 +220,9 @@ int Run(const Invocation& invocation, net::System& system, std::ostream& out, st
         }
         return kDone;
     }
+    if (invocation.kind == Invocation::Kind::kScene) {
+        return RunScene(invocation.scene, session, watched, out, err);
+    }
     if (!invocation.verify) return SendRequest(session, watched, invocation.request, out, err);
     return SendVerified(session, watched, invocation.request, out, err);
 }

@@ -130,13 +130,28 @@ bool SwitcherSession::takes_settled() const {
 }
 
 std::optional<std::uint32_t> SwitcherSession::MsUntilDue() const {
-    if (!queue_.empty()) return 0;
+    if (!queue_.empty() || task_ != nullptr) return 0;
     return follow_.MsUntilDue(system_.TickMs());
 }
 
 bool SwitcherSession::RunDue() {
     if (follow_.TakeDue(system_.TickMs())) FollowNow();
-    return RunNext();
+    if (RunNext()) return true;
+    if (task_ == nullptr || host_->CalmNow() == Calm::kBusy) return false;
+    SessionTask* task = task_;
+    if (!task->Turn(*this) && task_ == task) task_ = nullptr;
+    return true;
+}
+
+bool SwitcherSession::StartTask(SessionTask& task) {
+    if (task_ != nullptr) return false;
+    task_ = &task;
+    WakeUp();
+    return true;
+}
+
+void SwitcherSession::StopTask(const SessionTask& task) {
+    if (task_ == &task) task_ = nullptr;
 }
 
 bool SwitcherSession::RunNext() {

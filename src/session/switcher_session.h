@@ -23,6 +23,17 @@ namespace session {
 
 class TakeConfirmation;
 struct Unconfirmed;
+class SwitcherSession;
+
+// Work of many exchanges (a scene's recall), run one exchange a turn of the
+// session's, after the operator's and show control's and only at a moment
+// that is not busy.
+class SessionTask {
+  public:
+    virtual ~SessionTask() = default;
+    // One exchange; false once the task has ended.
+    virtual bool Turn(SwitcherSession& session) = 0;
+};
 
 class SwitcherSession {
   public:
@@ -107,6 +118,12 @@ class SwitcherSession {
     // One turn: the follow read when it is due, then the next waiting
     // exchange if the host's moment allows one. True when one ran.
     bool RunDue();
+    // Runs the task in the session's turns until it ends; false, and nothing
+    // changes, while another runs. The caller keeps it alive meanwhile.
+    bool StartTask(SessionTask& task);
+    // Ends a task before its time (its owner is going away).
+    void StopTask(const SessionTask& task);
+    bool task_running() const { return task_ != nullptr; }
 
     void AddObserver(SessionObserver& observer);
     void RemoveObserver(SessionObserver& observer);
@@ -133,6 +150,7 @@ class SwitcherSession {
     std::vector<SessionObserver*> observers_;
     devlink::SwitcherAllData expected_;
     FollowSchedule follow_;
+    SessionTask* task_ = nullptr;
     // Made with the session, so that it hears of every request and read
     // before those who show them.
     std::unique_ptr<TakeConfirmation> confirmation_;

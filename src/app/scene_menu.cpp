@@ -1,0 +1,168 @@
+#include "scene_menu.h"
+
+#include <QFileDialog>
+#include <QKeySequence>
+#include <QMenu>
+#include <QSettings>
+#include <QShortcut>
+#include <QTimer>
+#include <QWidget>
+
+#include "link/terminal_text.h"
+#include "message_box.h"
+#include "recall_preview.h"
+#include "scene/scene_folder.h"
+
+namespace {
+
+const char* const kRecentSetting = "scenes/recent";
+const char* const kCaption = "Scenes";
+
+std::filesystem::path PathOf(const QString& file) {
+    return std::filesystem::path(file.toStdWString());
+}
+
+QString NameOf(const QString& file) {
+    return QString::fromStdWString(PathOf(file).stem().wstring());
+}
+
+// Reads until one is answered: a scene is what the switcher shows.
+bool ReadState(session::SwitcherSession& session) {
+    for (int i = 0; i < scene::kFirstReads; ++i) {
+        if (session.Read() == devlink::StateRead::kTaken) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SceneMenu::SceneMenu(QWidget& window, session::SwitcherSession& session,
+                     std::function<bool()> switcher_open)
+    : window_(window),
+      session_(session),
+      switcher_open_(std::move(switcher_open)),
+      last_known_(session, scene::DataFolder()),
+      recent_(QSettings().value(kRecentSetting).toStringList().mid(0, kRecentScenes)) {
+    for (int i = 0; i < kRecentScenes; ++i) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::SHIFT | (Qt::Key_F1 + i)), &window_);
+        connect(shortcut, &QShortcut::activated, this, [this, i] { RecallRecent(i); });
+    }
+}
+
+SceneMenu::~SceneMenu() {
+    if (recall_) session_.StopTask(*recall_);
+}
+
+void SceneMenu::AddTo(QMenu& menu) {
+    const bool can = CanStart();
+    menu.addAction("Save scene...",
+                   [this] {
+                       const QString folder =
+                           QString::fromStdWString(scene::ScenesFolder().wstring());
+                       const QString file = QFileDialog::getSaveFileName(&window_, "Save scene",
+                                                                         folder, "Scenes (*.json)");
+                       if (!file.isEmpty()) SaveTo(file.endsWith(".json") ? file : file + ".json");
+                   })
+        ->setEnabled(can);
+    menu.addAction("Recall scene...",
+                   [this] {
+                       const QString folder =
+                           QString::fromStdWString(scene::ScenesFolder().wstring());
+                       const QString file = QFileDialog::getOpenFileName(&window_, "Recall scene",
+                                                                         folder, "Scenes (*.json)");
+                       if (!file.isEmpty()) RecallFile(file);
+                   })
+        ->setEnabled(can);
+    menu.addAction("Restore last known settings", [this] { RestoreLastKnown(); })->setEnabled(can);
+    for (int i = 0; i < recent_.size(); ++i) {
+        menu.addAction(QString("%1\tShift+F%2").arg(NameOf(recent_[i])).arg(i + 1),
+                       [this, i] { RecallRecent(i); })
+            ->setEnabled(can);
+    }
+}
+
+bool SceneMenu::CanStart() const {
+    return switcher_open_() && !recalling() && !session_.task_running();
+}
+
+void SceneMenu::SaveTo(const QString& file) {
+    if (!CanStart()) return;
+    if (!ReadState(session_)) {
+        Tell("Scene not saved: the switcher did not answer", true);
+        return;
+    }
+    const scene::Scene saved =
+        scene::SceneOf(session_.record(), devlink::Utf8FromLatin1(session_.switcher().name),
+                       scene::TimeOfSaving());
+    if (const auto failure = scene::SaveScene(PathOf(file), saved)) {
+        Box("The scene could not be saved:\n" + QString::fromStdString(*failure));
+        return;
+    }
+    Remember(file);
+    Tell(QString("Scene %1 saved").arg(NameOf(file)), false);
+}
+
+void SceneMenu::RecallFile(const QString& file) {
+    if (!CanStart()) return;
+    auto loaded = scene::LoadScene(PathOf(file));
+    if (const auto* error = std::get_if<scene::SceneError>(&loaded)) {
+        Box(QString("%1 is not a scene this program reads; nothing was sent.\n\n%2")
+                .arg(file, QString::fromStdString(scene::Describe(*error))));
+        return;
+    }
+    Remember(file);
+    Preview(QString("Recall scene %1").arg(NameOf(file)), std::get<scene::Scene>(loaded), {});
+}
+
+void SceneMenu::RestoreLastKnown() {
+    if (!CanStart()) return;
+    auto kept = scene::LastKnownScene(scene::DataFolder(), session_.switcher());
+    if (!kept) {
+        Box("No settings of this switcher are kept on this PC yet.");
+        return;
+    }
+    // The air is the operator's now: left as it is unless asked.
+    Preview("Restore last known settings", std::move(*kept), {true, false});
+}
+
+void SceneMenu::RecallRecent(int index) {
+    if (index < 0 || index >= recent_.size()) return;
+    RecallFile(recent_[index]);
+}
+
+void SceneMenu::Preview(const QString& title, scene::Scene scene, scene::RecallOptions options) {
+    if (!ReadState(session_)) {
+        Tell("Scene not recalled: the switcher did not answer", true);
+        return;
+    }
+    RecallPreview preview(&window_, title, scene, session_.record(), options);
+    if (preview.exec() != QDialog::Accepted || !CanStart()) return;
+    recall_ = std::make_unique<scene::SceneRecall>(std::move(scene), preview.options());
+    recall_->SetOnEnd([this](const scene::SceneRecall& recall) { Ended(recall); });
+    Tell("Scene: recalling...", false);
+    session_.StartTask(*recall_);
+}
+
+void SceneMenu::Ended(const scene::SceneRecall& recall) {
+    const bool all_set = recall.outcome().failure.empty() && recall.outcome().unconfirmed.empty();
+    Tell("Scene: " + QString::fromStdString(recall.ResultText()), !all_set);
+    // The recall is still on the stack of its last turn.
+    QTimer::singleShot(0, this, [this] { recall_.reset(); });
+}
+
+void SceneMenu::Remember(const QString& file) {
+    recent_.removeAll(file);
+    recent_.prepend(file);
+    while (recent_.size() > kRecentScenes) recent_.removeLast();
+    QSettings().setValue(kRecentSetting, recent_);
+}
+
+void SceneMenu::Box(const QString& text) {
+    MessageBoxEx(&window_, text, kCaption, MB_OK, kLanguageUsEnglish);
+}
+
+void SceneMenu::Tell(const QString& text, bool fault) {
+    result_ = text;
+    result_is_fault_ = fault;
+    window_.update();
+}

@@ -1,0 +1,111 @@
+#include "scene_folder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+namespace scene {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kProgramFolder = "VA_ZERIDIVE";
+
+std::optional<fs::path> FromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    return fs::path(value);
+}
+
+bool PlainCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+           c == '-' || c == '_';
+}
+
+}  // namespace
+
+fs::path DataFolder() {
+    if (const auto chosen = FromEnvironment("VAZ_DATA_DIR")) return *chosen;
+#ifdef _WIN32
+    if (const auto roaming = FromEnvironment("APPDATA")) return *roaming / kProgramFolder;
+#else
+    if (const auto data = FromEnvironment("XDG_DATA_HOME")) return *data / kProgramFolder;
+    if (const auto home = FromEnvironment("HOME")) {
+        return *home / ".local" / "share" / kProgramFolder;
+    }
+#endif
+    return fs::current_path() / kProgramFolder;
+}
+
+fs::path ScenesFolder(const fs::path& data) {
+    return data / "scenes";
+}
+
+bool IsPlainSceneName(std::string_view name) {
+    return !name.empty() && name.size() <= kMaxSceneNameLength && name.front() != ' ' &&
+           std::all_of(name.begin(), name.end(), PlainCharacter);
+}
+
+fs::path ScenePath(const fs::path& scenes, std::string_view name) {
+    return scenes / (std::string(name) + ".json");
+}
+
+std::variant<Scene, SceneError> LoadScene(const fs::path& file) {
+    std::error_code error;
+    const auto size = fs::file_size(file, error);
+    if (error) return SceneError{0, "cannot be read: " + error.message()};
+    if (size > kMaxSceneFileBytes) {
+        return SceneError{
+            0, "longer than " + std::to_string(kMaxSceneFileBytes) + " bytes: no scene is"};
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return SceneError{0, "cannot be read"};
+    std::string text;
+    text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return ReadScene(text);
+}
+
+std::optional<std::string> SaveScene(const fs::path& file, const Scene& scene) {
+    std::error_code error;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
+    if (error) return "cannot make " + file.parent_path().string() + ": " + error.message();
+    fs::path beside = file;
+    beside += ".new";
+    {
+        std::ofstream out(beside, std::ios::binary | std::ios::trunc);
+        out << WriteScene(scene);
+        out.close();
+        if (!out) {
+            fs::remove(beside, error);
+            return "cannot write " + beside.string();
+        }
+    }
+    fs::rename(beside, file, error);
+    if (error) {
+        // Where moving onto an existing file is refused.
+        fs::remove(file, error);
+        fs::rename(beside, file, error);
+    }
+    if (error) {
+        fs::remove(beside, error);
+        return "cannot replace " + file.string() + ": " + error.message();
+    }
+    return std::nullopt;
+}
+
+std::string TimeOfSaving() {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* utc = std::gmtime(&now);
+    std::array<char, 32> text{};
+    if (utc == nullptr || std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%SZ", utc) == 0) {
+        return {};
+    }
+    return text.data();
+}
+
+}  // namespace scene
