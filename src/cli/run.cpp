@@ -140,9 +140,9 @@ int ServeOnceFound(session::SwitcherSession& session, const WatchedSystem& watch
     // taken stops serve before anything is sent.
     const auto choose_found = [&] {
         const auto chosen = Choose(FoundDevices(session.found()), invocation.device);
-        if (!chosen) return true;
-        session.Choose(static_cast<int>(*chosen));
-        return session.OpenLink();
+        // The search chose its first entry: without the one asked, none.
+        session.Choose(chosen ? static_cast<int>(*chosen) : -1);
+        return !chosen || session.OpenLink();
     };
     const auto search_again = [&] {
         const devlink::SearchResult search = session.Search();

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # vaz-ctl serve against two simulated switchers in the lab, with liblo-tools'
-# oscsend and oscdump as the show-control client: every OSC address sends its
+# oscsend and oscdump as the show-control client: serve started before its
+# switcher answers searches until it does (Ctrl-C stops it meanwhile), every
+# OSC address sends its
 # frame to the chosen switcher, a change on the simulator's front panel comes
 # back as OSC feedback and as TSL tally (decoded here), /vaz/ftb and
 # /vaz/still with a state press the key only when the switcher is elsewhere,
@@ -84,12 +86,27 @@ pids+=("$tshark_pid")
 wait_for "the tally receiver listens" "$tally" "listening"
 wait_for "tshark captures" "$work/tshark.err" "Capturing on"
 
+# Started before its switcher answers, serve searches until it does, and
+# Ctrl-C still stops it meanwhile.
+panel "device SIM2" "silent on"
+"$VAZ_CTL" --device SIM2 serve --feedback 127.0.0.1:9001 2>"$work/waiting.log" &
+serve_pid=$!
+wait_for "serve waiting for its switcher says so" "$work/waiting.log" "searching again every 2 s"
+wait_for "serve waiting for its switcher feeds back offline" "$feedback" "/vaz/online i 0"
+kill -INT "$serve_pid"
+wait "$serve_pid"
+check "serve stopped by Ctrl-C while searching ends with status 0" 0 $?
+check "serve stopped while searching logs its end" "stopped" "$(tail -n 1 "$work/waiting.log" | sed 's/.*: //')"
+
 "$VAZ_CTL" --device SIM2 serve --feedback 127.0.0.1:9001 --tsl 127.0.0.1:8900 --follow=200 \
   2>"$log" &
 serve_pid=$!
+wait_for "serve searches while SIM2 is silent" "$log" "searching again every 2 s"
+panel "device SIM2" "silent off"
+wait_for "serve finds SIM2 once it answers" "$log" "found SIM2 (${ips[1]})"
 wait_for "serve announces the switcher online" "$feedback" "/vaz/online i 1"
 for address in /vaz/pgm /vaz/pvw /vaz/ftb /vaz/still /vaz/pip /vaz/rate /vaz/transition \
-  /vaz/audio "/vaz/volume ii 1" "/vaz/volume ii 2"; do
+  /vaz/wipe /vaz/audio "/vaz/volume ii 1" "/vaz/volume ii 2"; do
   wait_for "every value announced: $address" "$feedback" "$address"
 done
 check "serve found SIM2 and logs its OSC port" 1 "$(grep -c 'OSC on UDP port 9000' "$log")"
@@ -126,6 +143,8 @@ send_case /vaz/still -- 0xCD
 send_case /vaz/still -- 0xCD
 send_case /vaz/pip i 1 -- 0x86 0x01
 send_case /vaz/pip i 0 -- 0x86 0x00
+send_case /vaz/pip T -- 0x86 0x01
+send_case /vaz/pip F -- 0x86 0x00
 send_case /vaz/transition s fade -- 0x8E
 send_case /vaz/transition s mix -- 0x8D
 send_case /vaz/wipe s l -- 0x92 0x23
@@ -137,6 +156,7 @@ send_case /vaz/rate f 1.0 -- 0xB1 0x00
 send_case /vaz/audio s mix -- 0xCB
 send_case /vaz/audio s afv -- 0xCC
 send_case /vaz/volume ii 1 35 -- 0xCE 0x23
+send_case /vaz/volume/1 f 0.25 -- 0xCE 0x19
 send_case /vaz/volume ii 2 70 -- 0xCF 0x46
 send_case /vaz/f2 -- 0xD0
 send_case /vaz/f3 -- 0x22
@@ -188,17 +208,22 @@ check "no raw escape byte in the log" 0 "$(grep -c $'\033' "$log")"
 # A subscriber from its own port returns its token and gets every value.
 "$VAZ_OSC_SUBSCRIBE" 9002 127.0.0.1:9000 2 >"$work/subscriber.txt"
 check "the subscriber got every value" \
-  "/vaz/audio /vaz/ftb /vaz/online /vaz/pgm /vaz/pip /vaz/pvw /vaz/rate /vaz/still /vaz/transition /vaz/volume " \
-  "$(head -n 11 "$work/subscriber.txt" | cut -d' ' -f1 | sort -u | tr '\n' ' ')"
+  "/vaz/audio /vaz/ftb /vaz/online /vaz/pgm /vaz/pip /vaz/pvw /vaz/rate /vaz/still /vaz/transition /vaz/volume /vaz/wipe " \
+  "$(head -n 12 "$work/subscriber.txt" | cut -d' ' -f1 | sort -u | tr '\n' ' ')"
 check "the subscriber sees the volume" 1 "$(grep -c '^/vaz/volume ii 2 70$' "$work/subscriber.txt")"
 check "serve took the subscriber once its token came back" 1 \
   "$(grep -c 'osc 127.0.0.1:9002: confirmed: subscriber 1 of 16' "$log")"
 
 # The switcher goes away and comes back; serve keeps running.
-panel "silent on"
-wait_for "a silent switcher is offline" "$feedback" "/vaz/online i 0"
+offline_before=$(grep -c '/vaz/online i 0' "$feedback")
+panel "device SIM2" "silent on"
+for ((i = 0; i < 200; i++)); do
+  [ "$(grep -c '/vaz/online i 0' "$feedback")" -gt "$offline_before" ] && break
+  sleep 0.05
+done
+check "a silent switcher is offline" 1 "$(($(grep -c '/vaz/online i 0' "$feedback") > offline_before))"
 wait_for "serve logs the silence" "$log" "the switcher does not answer"
-panel "silent off"
+panel "device SIM2" "silent off"
 for ((i = 0; i < 200; i++)); do
   [ "$(grep -c '/vaz/online i 1' "$feedback")" -ge 2 ] && break
   sleep 0.05
@@ -218,7 +243,7 @@ wait "$tshark_pid" 2>/dev/null
 paths=$("${VAZ_TSHARK:-tshark}" -n -r "$work/osc.pcap" --enable-heuristic osc_udp -T fields \
   -e osc.message.header.path 2>/dev/null | sort -u | tr '\n' ' ')
 check "tshark decodes our feedback as OSC" \
-  "/vaz/audio /vaz/ftb /vaz/online /vaz/pgm /vaz/pip /vaz/pvw /vaz/rate /vaz/still /vaz/transition /vaz/volume " \
+  "/vaz/audio /vaz/ftb /vaz/online /vaz/pgm /vaz/pip /vaz/pvw /vaz/rate /vaz/still /vaz/transition /vaz/volume /vaz/wipe " \
   "$paths"
 check "tshark reads our volume's arguments" 1 "$("${VAZ_TSHARK:-tshark}" -n -r "$work/osc.pcap" \
   --enable-heuristic osc_udp -T fields -e osc.message.int32 2>/dev/null | grep -c '^2,70$')"

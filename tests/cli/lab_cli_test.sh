@@ -46,7 +46,8 @@ check "JSON carries the hostile name exactly, escaped" 1 \
 ctl --device-name $'\e[2J\e]52;c;SGk=\aEVIL\xc2\x9b' pgm 3 >/dev/null
 check "a name with escapes is chosen by --device-name" 3 "$(field 2 pgmCh)"
 
-ctl --device "${names[1]}" pgm bar >/dev/null
+out=$(ctl --device "${names[1]}" pgm bar)
+check "pgm says what went where" "PGM BAR sent to ${names[1]} (${ips[1]})" "$out"
 check "pgm bar by name reaches the second device" 9 "$(field 1 pgmCh)"
 check "the first device keeps its program" 1 "$(field 0 pgmCh)"
 ctl --device "${ips[0]}" wipe d >/dev/null
@@ -58,10 +59,11 @@ ctl cut >/dev/null
 check "cut swaps program and preview" "2 1" "$(field 0 pgmCh) $(field 0 pvwCh)"
 
 out=$(ctl format 1080i50)
-check "acknowledged format prints the switcher's answer" "CMD_OUTPUT_RESO: status 0 (done), value now 1" "$out"
+check "acknowledged format prints the switcher's answer" "output format now 1080i50" "$out"
 check "the format is in force" 1 "$(field 0 outputReso)"
 out=$(ctl pip-x 300)
-check "acknowledged position" "CMD_PIP_X: status 0 (done), value now 300" "$out"
+check "acknowledged position" "PIP x now 300" "$out"
+check "JSON gives the position as a number" 1 "$(ctl state --json | grep -c '"pip_x": 300')"
 
 ctl --device 7 cut >/dev/null 2>&1
 check "unknown device index exits 1" 1 $?
@@ -83,6 +85,8 @@ for command in search state cut "pip-x 10"; do
   check "$command with the port taken exits 5" 5 $?
   check "$command with the port taken prints nothing" "" "$out"
 done
+check "a taken port is told in the operator's words" \
+  "vaz-ctl: UDP port 7000 is held by another program: Address already in use" "$(ctl state 2>&1 >/dev/null)"
 kill "$holder"
 wait "$holder" 2>/dev/null
 

@@ -67,8 +67,7 @@ check "the first device keeps its program" 1 "$(field 0 pgmCh)"
 ctl cut >/dev/null
 check "cut swaps program and preview" "2 1" "$(field 0 pgmCh) $(field 0 pvwCh)"
 out=$(ctl format 1080i50)
-check "acknowledged format prints the switcher's answer" \
-  "CMD_OUTPUT_RESO: status 0 (done), value now 1" "$out"
+check "acknowledged format prints the switcher's answer" "output format now 1080i50" "$out"
 
 received_before=$(sim_received)
 ctl set-ip 127.0.0.1 >/dev/null 2>&1
@@ -86,7 +85,7 @@ for _ in $(seq 50); do [ -n "$(ss -Hulpn 'sport = :7000' 2>/dev/null)" ] && brea
 err=$(ctl state 2>&1 >/dev/null)
 check "state with the port taken exits 5" 5 $?
 check "the failure names the port and Winsock's error" 1 \
-  "$(grep -c 'cannot bind UDP port 7000: .*(10048)' <<<"$err")"
+  "$(grep -c 'UDP port 7000 is held by another program: .*(10048)' <<<"$err")"
 kill "$holder"
 wait "$holder" 2>/dev/null
 

@@ -238,22 +238,25 @@ TEST(Cli, ServeSearchesUntilItsSwitcherAnswers) {
 #endif
     struct Case {
         const char* name;
-        int answering_from_search;  // 0: never
+        std::string_view asked;     // --device
+        bool other_answers;         // CAM1 answers from the first search
+        int answering_from_search;  // CAM2 answers from this search on; 0: never
         int searches;               // when the run ends
     };
-    for (const Case& c :
-         {Case{"found by its third search", 3, 3}, Case{"stopped while searching", 0, 4}}) {
+    for (const Case& c : {Case{"none answers until the third search", "CAM2", false, 3, 3},
+                          Case{"another answers from the start", "CAM2", true, 3, 3},
+                          Case{"stopped while searching", "CAM2", true, 0, 4}}) {
         SCOPED_TRACE(c.name);
         FakeSwitchers switchers;
         constexpr net::Endpoint kFeedback{0x7F000001, 9001};
         constexpr net::Endpoint kDesk{0x7F000001, 53000};
         int searches = 0;
-        for (std::size_t i = 0; i < 2; ++i) switchers.switchers.at(i).answers_search = false;
+        switchers.switchers.at(0).answers_search = c.other_answers;
+        switchers.switchers.at(1).answers_search = false;
         switchers.after_search = [&] {
             ++searches;
-            if (searches == c.answering_from_search) {
-                for (std::size_t i = 0; i < 2; ++i) switchers.switchers.at(i).answers_search = true;
-            }
+            if (searches == c.answering_from_search)
+                switchers.switchers.at(1).answers_search = true;
             if (c.answering_from_search == 0 && searches == c.searches) std::raise(SIGTERM);
         };
         int reads = 0;
@@ -263,21 +266,26 @@ TEST(Cli, ServeSearchesUntilItsSwitcherAnswers) {
         // While the second search waits: the bridge listens by then.
         switchers.system.DeliverTo(2500, kDesk, 9000,
                                    bridge::EncodeOscMessage({"/vaz/pgm", {std::int64_t{3}}}));
-        EXPECT_EQ(switchers.Run({"serve", "--feedback", "127.0.0.1:9001"}), cli::kDone)
+        EXPECT_EQ(switchers.Run({"--device", c.asked, "serve", "--feedback", "127.0.0.1:9001"}),
+                  cli::kDone)
             << switchers.err.str();
         EXPECT_EQ(searches, c.searches);
 
         std::vector<std::string> feedback;
         int pgm_frames = 0;
+        int to_cam1 = 0;
         for (const auto& sent : switchers.system.sent()) {
             if (sent.to == kFeedback) {
                 const auto message =
                     std::get<bridge::OscMessage>(bridge::DecodeOscMessage(sent.bytes));
                 feedback.push_back(bridge::ShownOscMessage(message));
             }
-            if (sent.to == kDeviceA && sent.bytes[devlink::kCodeOffset] == devlink::CMD_PGM)
+            if (sent.to == kDeviceA) ++to_cam1;
+            if (sent.to == kDeviceB && sent.bytes[devlink::kCodeOffset] == devlink::CMD_PGM) {
                 ++pgm_frames;
+            }
         }
+        EXPECT_EQ(to_cam1, 0) << "nothing goes to a switcher not asked for";
         EXPECT_EQ(pgm_frames, 0) << "a command that came before the switcher is never sent";
         const std::string err = switchers.err.str();
         EXPECT_NE(err.find("vaz-ctl serve: 1 commands not sent: no switcher yet\n"),
@@ -294,7 +302,8 @@ TEST(Cli, ServeSearchesUntilItsSwitcherAnswers) {
         EXPECT_EQ(feedback[0], "/vaz/online 0");
         EXPECT_EQ(feedback[1], "/vaz/online 0");
         EXPECT_EQ(feedback[2], "/vaz/online 1");
-        EXPECT_NE(err.find("vaz-ctl serve: found CAM1 (10.77.0.11)\n"), std::string::npos) << err;
+        EXPECT_NE(err.find("vaz-ctl serve: found CAM2 (10.77.0.12)\n"), std::string::npos) << err;
+        EXPECT_EQ(reads, 2);
     }
 }
 
