@@ -141,6 +141,11 @@ void Bridge::HandleDatagram(net::Endpoint from, std::span<const std::uint8_t> da
                         devlink::NameOf(action.request));
             host_.SendRequest(action.request);
             return;
+        case OscAction::Kind::kScene:
+            LogReceived(sender + ShownOscMessage(message) +
+                        (action.scene_save ? ": saving the scene" : ": recalling the scene"));
+            host_.Scene(action.scene_save, action.scene_name);
+            return;
     }
 }
 
@@ -308,6 +313,18 @@ void Bridge::OnUnconfirmed(const devlink::OperatorRequest& request) {
                              take->arguments.end());
     log_("feedback " + ShownOscMessage(message));
     SendFeedback({message}, FeedbackTargets());
+}
+
+void Bridge::OnSceneDone(bool saved, const std::string& name, int set, int total,
+                         const std::vector<std::string>& not_confirmed) {
+    std::vector<OscMessage> messages = {
+        {"/vaz/scene/done", {name, std::int64_t{set}, std::int64_t{total}}}};
+    for (const std::string& key : not_confirmed) {
+        messages.push_back({"/vaz/unconfirmed", {std::string("/vaz/scene/recall"), name, key}});
+    }
+    log_("scene " + name + (saved ? ": saved, " : ": recalled, ") + std::to_string(set) + " of " +
+         std::to_string(total) + " settings");
+    SendFeedback(messages, FeedbackTargets());
 }
 
 void Bridge::OnSearchUnanswered() {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,9 @@ class BridgeHost {
     // An exchange with the switcher is under way: the bridge may be called
     // while one waits for its answer (the panel's event loop runs then).
     virtual bool ExchangeRunning() const = 0;
+    // Save or recall the scene of this plain name, then report with
+    // Bridge::OnSceneDone.
+    virtual void Scene(bool save, const std::string& name) = 0;
 };
 
 // An OSC datagram larger than this is dropped: every message the bridge
@@ -81,6 +85,11 @@ class Bridge {
     // A take that could not be confirmed: /vaz/unconfirmed with the take's
     // own address and arguments, to every feedback target.
     void OnUnconfirmed(const devlink::OperatorRequest& request);
+    // A scene saved or recalled: /vaz/scene/done NAME SET TOTAL to every
+    // feedback target, and for each setting of a recall not confirmed
+    // /vaz/unconfirmed /vaz/scene/recall NAME KEY.
+    void OnSceneDone(bool saved, const std::string& name, int set, int total,
+                     const std::vector<std::string>& not_confirmed);
     // A search for the switcher went unanswered (vaz-ctl serve started before
     // it): /vaz/online 0 to every feedback target, each time.
     void OnSearchUnanswered();

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "scene/scene_folder.h"
+
 namespace bridge {
 namespace {
 
@@ -114,6 +116,21 @@ OscAction InterpretOscMessage(const OscMessage& message) {
         if (!button) return Refused("expects no argument");
         if (*button == Kind::kRelease) return Act(Kind::kRelease);
         return Act(word == "sync" ? Kind::kSync : Kind::kSubscribe);
+    }
+    if (word == "scene/save" || word == "scene/recall") {
+        const auto* name = message.arguments.size() == 1
+                               ? std::get_if<std::string>(&message.arguments[0])
+                               : nullptr;
+        if (name == nullptr || !scene::IsPlainSceneName(*name)) {
+            return Refused(
+                "expects a scene's name (one string): letters, digits, spaces, - and _, "
+                "at most " +
+                std::to_string(scene::kMaxSceneNameLength) + ", never a path");
+        }
+        OscAction named = Act(Kind::kScene);
+        named.scene_save = word == "scene/save";
+        named.scene_name = *name;
+        return named;
     }
     if (word == "confirm") {
         const auto* token = message.arguments.size() == 1

@@ -24,6 +24,7 @@ struct OscAction {
         kSubscribe,  // send feedback to the sender from now on, once it confirms
         kConfirm,    // the sender returns the token its subscribe was answered with
         kRelease,    // a button's release (its one number is 0): nothing to do
+        kScene,      // save or recall a scene of the program's scenes folder, by its name
         kRefused,    // a bad message: why says what is wrong
     };
     Kind kind = Kind::kRefused;
@@ -32,6 +33,8 @@ struct OscAction {
     const StateToggle* toggle = nullptr;  // kSetState
     bool wanted_on = false;               // kSetState
     std::string token;                    // kConfirm
+    bool scene_save = false;              // kScene: save, not recall
+    std::string scene_name;               // kScene: a plain name, never a path
 };
 
 // Arguments are taken as the command table's words (strings) or numbers
@@ -39,6 +42,8 @@ struct OscAction {
 // the words are those (PIP). An address without arguments also takes one
 // number or T/F, as a button sends it: non-zero or T presses, 0 or F is the
 // release. FTB and STILL take their state instead: 0 or 1, F or T.
+// /vaz/scene/save and /vaz/scene/recall take a scene's name: letters,
+// digits, spaces, dashes and underscores, never a path.
 // /vaz/volume takes the channel and a level 0-100; /vaz/volume/1 and
 // /vaz/volume/2 take the level alone, or a real 0-1 as a fader sends it.
 OscAction InterpretOscMessage(const OscMessage& message);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "scene/scene_folder.h"
+
 namespace bridge {
 namespace {
 
@@ -12,10 +14,27 @@ constexpr std::uint32_t kDropLineMs = 1000;
 
 SessionBridge::SessionBridge(session::SwitcherSession& session, BridgeOptions options,
                              BridgeLog log)
-    : session_(session), log_(BoundedLog(log)), bridge_(session.system(), *this, options, log) {
+    : session_(session),
+      log_(BoundedLog(log)),
+      bridge_(session.system(), *this, options, log),
+      scenes_(
+          session, scene::ScenesFolder(),
+          [this](bool saved, const std::string& name, int set, int total,
+                 const std::vector<std::string>& not_confirmed) {
+              bridge_.OnSceneDone(saved, name, set, total, not_confirmed);
+          },
+          log_) {
     session_.AddObserver(*this);
     // Feedback and tally follow the switcher as the session reads it.
     session_.Follow(this, options.follow_ms);
+}
+
+void SessionBridge::Scene(bool save, const std::string& name) {
+    if (save) {
+        scenes_.Save(name);
+    } else {
+        scenes_.Recall(name);
+    }
 }
 
 SessionBridge::~SessionBridge() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "bridge.h"
+#include "bridge_scenes.h"
 #include "session/switcher_session.h"
 
 namespace bridge {
@@ -36,6 +37,7 @@ class SessionBridge final : private BridgeHost, private session::SessionObserver
     void ReadState() override { session_.AskRead(); }
     // Between exchanges the link's socket is closed.
     bool ExchangeRunning() const override { return session_.link_open(); }
+    void Scene(bool save, const std::string& name) override;
     void OnRequestSent(const devlink::OperatorRequest& request, bool sent) override {
         bridge_.OnCommandSent(request, sent);
     }
@@ -46,6 +48,7 @@ class SessionBridge final : private BridgeHost, private session::SessionObserver
     session::SwitcherSession& session_;
     BridgeLog log_;
     Bridge bridge_;
+    BridgeScenes scenes_;
     session::ExchangeQueue::Dropped dropped_;
     std::size_t not_sent_ = 0;  // for want of a switcher
     std::optional<std::uint32_t> last_drop_line_ms_;

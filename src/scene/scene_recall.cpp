@@ -150,6 +150,7 @@ void SceneRecall::End(const std::optional<devlink::SwitcherAllData>& last_read) 
             line += "no read answered";
         }
         outcome_.unconfirmed.push_back(std::move(line));
+        outcome_.not_confirmed.push_back(waiting);
     }
 }
 

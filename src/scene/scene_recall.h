@@ -35,6 +35,7 @@ struct RecallOutcome {
     int total = 0;
     // One line each: "PIP size not confirmed: the switcher shows medium, the scene large"
     std::vector<std::string> unconfirmed;
+    std::vector<const SceneSetting*> not_confirmed;  // the same settings
 };
 
 class SceneRecall final : public session::SessionTask {

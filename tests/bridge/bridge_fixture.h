@@ -37,8 +37,12 @@ class RecordingHost : public bridge::BridgeHost {
     }
     void ReadState() override { ++reads; }
     bool ExchangeRunning() const override { return exchange_running; }
+    void Scene(bool save, const std::string& name) override {
+        scenes.push_back((save ? "save " : "recall ") + name);
+    }
 
     std::vector<devlink::OperatorRequest> requests;
+    std::vector<std::string> scenes;
     int reads = 0;
     bool exchange_running = false;
 };

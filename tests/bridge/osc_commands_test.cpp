@@ -159,6 +159,18 @@ TEST(OscCommands, FtbAndStillWithAnArgumentAskForAState) {
     }
 }
 
+TEST(OscCommands, ScenesAreSavedAndRecalledByName) {
+    const OscAction recall =
+        bridge::InterpretOscMessage({"/vaz/scene/recall", {S("the sermon-2")}});
+    ASSERT_EQ(recall.kind, OscAction::Kind::kScene) << recall.why;
+    EXPECT_FALSE(recall.scene_save);
+    EXPECT_EQ(recall.scene_name, "the sermon-2");
+    const OscAction save = bridge::InterpretOscMessage({"/vaz/scene/save", {S("break_1")}});
+    ASSERT_EQ(save.kind, OscAction::Kind::kScene) << save.why;
+    EXPECT_TRUE(save.scene_save);
+    EXPECT_EQ(save.scene_name, "break_1");
+}
+
 TEST(OscCommands, ConfirmCarriesItsToken) {
     const OscAction action = bridge::InterpretOscMessage({"/vaz/confirm", {S("1f0c9a4e7b2d3c85")}});
     EXPECT_EQ(action.kind, OscAction::Kind::kConfirm);
@@ -208,6 +220,16 @@ TEST(OscCommands, BadMessagesAreRefusedWithAReason) {
         {"/vaz/wipe", {false}},
         {"/vaz/volume", {I(1), true}},
         // A channel's fader: one level, a real no more than 1.
+        // A scene by its plain name, never a path.
+        {"/vaz/scene/recall", {}},
+        {"/vaz/scene/recall", {I(1)}},
+        {"/vaz/scene/recall", {S("../../etc/passwd")}},
+        {"/vaz/scene/recall", {S("C:\\Windows\\win")}},
+        {"/vaz/scene/save", {S("a/b")}},
+        {"/vaz/scene/save", {S("")}},
+        {"/vaz/scene/save", {S(std::string(65, 'x').c_str())}},
+        {"/vaz/scene/save", {S("sermon"), S("break")}},
+        {"/vaz/scene/save", {S("\x1b[2Jsermon")}},
         {"/vaz/volume/1", {}},
         {"/vaz/volume/1", {F(1.2)}},
         {"/vaz/volume/2", {F(-0.1)}},

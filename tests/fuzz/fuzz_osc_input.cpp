@@ -24,6 +24,11 @@ class RecordingHost final : public bridge::BridgeHost {
     }
     void ReadState() override {}
     bool ExchangeRunning() const override { return false; }
+    void Scene(bool, const std::string& name) override {
+        for (const char c : name) {
+            if (c < 0x20 || c == 0x7F) std::abort();
+        }
+    }
 
     std::vector<devlink::OperatorRequest> requests;
 };

@@ -1,0 +1,49 @@
+// Show control's scenes: saved and recalled by name in the program's scenes
+// folder, each as a task in the session's turns, so that nothing waits on
+// the switcher inside the bridge's own calls. One at a time.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bounded_log.h"
+#include "session/switcher_session.h"
+
+namespace bridge {
+
+class BridgeScenes {
+  public:
+    // What became of a save or recall: settings set (or saved) of all, and
+    // the keys of those a recall could not confirm.
+    using Done = std::function<void(bool saved, const std::string& name, int set, int total,
+                                    const std::vector<std::string>& not_confirmed)>;
+
+    BridgeScenes(session::SwitcherSession& session, std::filesystem::path folder, Done done,
+                 BridgeLog log);
+    ~BridgeScenes();
+    BridgeScenes(const BridgeScenes&) = delete;
+    BridgeScenes& operator=(const BridgeScenes&) = delete;
+
+    // name is a plain scene name.
+    void Save(const std::string& name);
+    void Recall(const std::string& name);
+
+  private:
+    // False, told and reported as done with nothing, when no task may start.
+    bool CanStart(bool save, const std::string& name);
+    void Refuse(bool save, const std::string& name, const std::string& why);
+    void Start(std::unique_ptr<session::SessionTask> task);
+
+    session::SwitcherSession& session_;
+    std::filesystem::path folder_;
+    Done done_;
+    BridgeLog log_;
+    // The task running, or the last one, kept until the next starts: it
+    // reports from inside its own last turn.
+    std::unique_ptr<session::SessionTask> task_;
+};
+
+}  // namespace bridge
