@@ -36,9 +36,12 @@ CVA_ZERIDIVEDlg::CVA_ZERIDIVEDlg(net::System& system, EventLoopSystem::Waits wai
     m_session.SetHost(this);
     m_session.SetWakeUp([this] { m_pump.Wake(); });
     m_session.AddObserver(*this);
-    m_scenes = std::make_unique<SceneMenu>(*this, m_session, [this] {
-        return m_p_mian_show_dlg != nullptr && m_session.has_switcher();
-    });
+    m_scenes = std::make_unique<SceneMenu>(
+        *this, m_session,
+        [this] { return m_p_mian_show_dlg != nullptr && m_session.has_switcher(); },
+        [this] {
+            if (m_p_mian_show_dlg != nullptr) m_p_mian_show_dlg->ApplySwitcherState();
+        });
     m_hIcon = LoadResourceIcon(IDI_MAINFRAME);
     BoundPixmapCache();
 }

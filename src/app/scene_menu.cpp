@@ -37,10 +37,11 @@ bool ReadState(session::SwitcherSession& session) {
 }  // namespace
 
 SceneMenu::SceneMenu(QWidget& window, session::SwitcherSession& session,
-                     std::function<bool()> switcher_open)
+                     std::function<bool()> switcher_open, std::function<void()> show_record)
     : window_(window),
       session_(session),
       switcher_open_(std::move(switcher_open)),
+      show_record_(std::move(show_record)),
       last_known_(session, scene::DataFolder()),
       recent_(QSettings().value(kRecentSetting).toStringList().mid(0, kRecentScenes)) {
     for (int i = 0; i < kRecentScenes; ++i) {
@@ -145,6 +146,8 @@ void SceneMenu::Preview(const QString& title, scene::Scene scene, scene::RecallO
 
 void SceneMenu::Ended(const scene::SceneRecall& recall) {
     const bool all_set = recall.outcome().failure.empty() && recall.outcome().unconfirmed.empty();
+    // The switcher as the recall's last read showed it.
+    if (recall.plan()) show_record_();
     Tell("Scene: " + QString::fromStdString(recall.ResultText()), !all_set);
     // The recall is still on the stack of its last turn.
     QTimer::singleShot(0, this, [this] { recall_.reset(); });

@@ -23,9 +23,11 @@ class SceneMenu final : public QObject {
   public:
     static constexpr int kRecentScenes = 8;
 
-    // Keeps the last known state of every switcher read in this program's data folder.
+    // Keeps the last known state of every switcher read in this program's
+    // data folder. show_record shows the session's record on the panel: a
+    // recall's reads are its own, not the panel's.
     SceneMenu(QWidget& window, session::SwitcherSession& session,
-              std::function<bool()> switcher_open);
+              std::function<bool()> switcher_open, std::function<void()> show_record);
     ~SceneMenu() override;
 
     void AddTo(QMenu& menu);
@@ -54,6 +56,7 @@ class SceneMenu final : public QObject {
     QWidget& window_;
     session::SwitcherSession& session_;
     std::function<bool()> switcher_open_;
+    std::function<void()> show_record_;
     scene::LastKnownKeeper last_known_;
     QStringList recent_;
     std::unique_ptr<scene::SceneRecall> recall_;

@@ -3,6 +3,8 @@
 #include "bridge_runner.h"
 #include "process/stop_request.h"
 #include "run.h"
+#include "scene/last_known.h"
+#include "scene/scene_folder.h"
 
 namespace cli {
 
@@ -14,6 +16,8 @@ int Serve(session::SwitcherSession& session, const bridge::BridgeOptions& option
     const auto log = [&err](std::string_view line) {
         err << "vaz-ctl serve: " << line << '\n' << std::flush;
     };
+    // What the switcher held before a power cycle, for a restore.
+    const scene::LastKnownKeeper last_known(session, scene::DataFolder());
     const bool ran = bridge::RunBridge(
         session, options, [&stop] { return stop.Requested(); }, log, search_again);
     return ran ? kDone : kNetworkFailed;

@@ -150,6 +150,8 @@ TEST_F(SceneMenuTest, ARecallShowsWhatItChangesAndSetsItOnceAgreed) {
     RunRecall();
     EXPECT_EQ(DeviceA().state(), Sermon());
     EXPECT_EQ(ControlFramesSince(mark), 3u);
+    // The panel shows what the recall's last read showed.
+    EXPECT_EQ(Lamps().pgmLamp, 2);
     ASSERT_TRUE(hub->scenes().result());
     EXPECT_EQ(*hub->scenes().result(), "Scene: 19 of 19 set");
     EXPECT_FALSE(hub->scenes().recalling());
