@@ -15,7 +15,7 @@ namespace {
 using devlink::StateRead;
 
 std::string Shown(const std::filesystem::path& file) {
-    return devlink::TerminalSafe(file.string());
+    return devlink::TerminalSafe(scene::PathText(file));
 }
 
 std::variant<scene::Scene, SceneRefused> Load(const std::string& file) {

@@ -14,11 +14,21 @@ namespace fs = std::filesystem;
 
 const char* const kProgramFolder = "VA_ZERIDIVE";
 
+// Windows keeps its environment in UTF-16: a user's folder may hold what
+// the code page cannot.
+#ifdef _WIN32
+std::optional<fs::path> FromEnvironment(const wchar_t* name) {
+    const wchar_t* value = _wgetenv(name);
+    if (value == nullptr || *value == L'\0') return std::nullopt;
+    return fs::path(value);
+}
+#else
 std::optional<fs::path> FromEnvironment(const char* name) {
     const char* value = std::getenv(name);
     if (value == nullptr || *value == '\0') return std::nullopt;
     return fs::path(value);
 }
+#endif
 
 bool PlainCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
@@ -28,10 +38,11 @@ bool PlainCharacter(char c) {
 }  // namespace
 
 fs::path DataFolder() {
-    if (const auto chosen = FromEnvironment("VAZ_DATA_DIR")) return *chosen;
 #ifdef _WIN32
-    if (const auto roaming = FromEnvironment("APPDATA")) return *roaming / kProgramFolder;
+    if (const auto chosen = FromEnvironment(L"VAZ_DATA_DIR")) return *chosen;
+    if (const auto roaming = FromEnvironment(L"APPDATA")) return *roaming / kProgramFolder;
 #else
+    if (const auto chosen = FromEnvironment("VAZ_DATA_DIR")) return *chosen;
     if (const auto data = FromEnvironment("XDG_DATA_HOME")) return *data / kProgramFolder;
     if (const auto home = FromEnvironment("HOME")) {
         return *home / ".local" / "share" / kProgramFolder;
@@ -73,7 +84,7 @@ std::variant<Scene, SceneError> LoadScene(const fs::path& file) {
 std::optional<std::string> SaveScene(const fs::path& file, const Scene& scene) {
     std::error_code error;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
-    if (error) return "cannot make " + file.parent_path().string() + ": " + error.message();
+    if (error) return "cannot make " + PathText(file.parent_path()) + ": " + error.message();
     fs::path beside = file;
     beside += ".new";
     {
@@ -82,7 +93,7 @@ std::optional<std::string> SaveScene(const fs::path& file, const Scene& scene) {
         out.close();
         if (!out) {
             fs::remove(beside, error);
-            return "cannot write " + beside.string();
+            return "cannot write " + PathText(beside);
         }
     }
     fs::rename(beside, file, error);
@@ -93,9 +104,14 @@ std::optional<std::string> SaveScene(const fs::path& file, const Scene& scene) {
     }
     if (error) {
         fs::remove(beside, error);
-        return "cannot replace " + file.string() + ": " + error.message();
+        return "cannot replace " + PathText(file) + ": " + error.message();
     }
     return std::nullopt;
+}
+
+std::string PathText(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
 }
 
 std::string TimeOfSaving() {

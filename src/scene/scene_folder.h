@@ -32,6 +32,9 @@ std::variant<Scene, SceneError> LoadScene(const std::filesystem::path& file);
 // The reason on failure.
 std::optional<std::string> SaveScene(const std::filesystem::path& file, const Scene& scene);
 
+// A path as UTF-8 text, whatever the system's own code page.
+std::string PathText(const std::filesystem::path& path);
+
 // "2026-12-17T20:41:07Z": the time of saving, in UTC.
 std::string TimeOfSaving();
 
