@@ -18,6 +18,9 @@ QString FromUtf8(std::string_view text) {
 void CVA_ZERIDIVEDlg::OnBnClickedScan() {
     m_combo_device->clear();
     const devlink::SearchResult result = m_session.Search();
+    m_searched = result.socket_opened;
+    // Nothing found, or found where it cannot be reached: why, and the fix.
+    ShowDoctor();
     if (!result.socket_opened) return;
     ShowSearchResult(result);
     SelectDevice();

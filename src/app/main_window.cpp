@@ -24,6 +24,7 @@ namespace {
 constexpr unsigned kAboutCommand = 0x0010;
 const char* const kFollowEntry = "Follow the switcher";
 const char* const kShowControlEntry = "Show control (OSC, TSL)...";
+const char* const kDoctorEntry = "Why is nothing found?";
 
 }  // namespace
 
@@ -173,6 +174,9 @@ bool CVA_ZERIDIVEDlg::OnInitDialog() {
     SetUpButton(m_btn_set, 2, 690, 25, 30, IDB_GEAR);
     SetUpButton(m_btn_scan, 580, 55, 138, 50, IDB_SCANNING);
     m_combo_device->setGeometry(90, 68, 480, 60);
+    m_doctor_note = new DoctorNote(
+        this, {[this] { OnBnClickedScan(); }, [this](std::uint32_t ip) { SuggestSwitcherIp(ip); }});
+    m_doctor_note->move(735, 50);
 
     m_p_mian_show_dlg = nullptr;
     m_p_setip_dlg = nullptr;
@@ -244,6 +248,7 @@ void CVA_ZERIDIVEDlg::ShowSystemMenu(const QPoint& globalPos) {
     menu.addAction(kShowControlEntry, [this] {
         if (EditShowControl(this) && !SetShowControl(StoredShowControl())) TellShowControlFailed();
     });
+    menu.addAction(kDoctorEntry, [this] { ShowDoctor(); });
     menu.addSeparator();
     m_scenes->AddTo(menu);
     menu.addSeparator();
@@ -292,6 +297,13 @@ void CVA_ZERIDIVEDlg::TellShowControlFailed() {
                          "turned on again under \"%2\" on the window menu.")
                      .arg(QString::fromStdString(m_show_control_reason), kShowControlEntry),
                  "Err", MB_OK, kLanguageUsEnglish);
+}
+
+void CVA_ZERIDIVEDlg::ShowDoctor() {
+    session::DoctorFacts facts = session::LookAtThisPc(m_system);
+    facts.searched = m_searched;
+    facts.found = session::SeenSwitchers(m_session.found());
+    m_doctor_note->Show(session::Diagnose(facts));
 }
 
 void CVA_ZERIDIVEDlg::OnSysCommand(unsigned id) {

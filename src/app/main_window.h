@@ -14,6 +14,7 @@
 
 #include "button_st.h"
 #include "dialog.h"
+#include "doctor_note.h"
 #include "event_loop_system.h"
 #include "panel.h"
 #include "panel_keys.h"
@@ -72,6 +73,10 @@ class CVA_ZERIDIVEDlg : public CDialog,
     SwitcherFollower& follower() { return m_follower; }
     // The scenes on the window menu.
     SceneMenu& scenes() { return *m_scenes; }
+    // The connection doctor's finding beside SCANNING.
+    const DoctorNote* doctor_note() const { return m_doctor_note; }
+    // Looks at this PC and the last search, and shows why nothing is found.
+    void ShowDoctor();
     // The show-control bridge, or null; tests poll it by hand.
     PanelShowControl* show_control() { return m_show_control.get(); }
     const std::optional<std::string>& unconfirmed() const { return m_unconfirmed; }
@@ -99,6 +104,8 @@ class CVA_ZERIDIVEDlg : public CDialog,
     void OnBnClickedClose();
     void OnBnClickedScan();
     void OnBnClickedSet();
+    // The gear key's window, with an address suggested for the switcher.
+    void SuggestSwitcherIp(std::uint32_t ip);
     void OnSelchangeComboDevice();
     // Lists what a search found ("No Device Found" when nothing) and selects
     // the first entry.
@@ -155,4 +162,6 @@ class CVA_ZERIDIVEDlg : public CDialog,
     std::optional<QString> m_show_control_failed;
     std::string m_show_control_reason;
     std::unique_ptr<SceneMenu> m_scenes;
+    DoctorNote* m_doctor_note = nullptr;
+    bool m_searched = false;  // a search has run since the window opened
 };

@@ -14,3 +14,8 @@ void CVA_ZERIDIVEDlg::OnBnClickedSet() {
     }
     m_p_setip_dlg->show();
 }
+
+void CVA_ZERIDIVEDlg::SuggestSwitcherIp(std::uint32_t ip) {
+    OnBnClickedSet();
+    m_p_setip_dlg->SuggestAddress(ip);
+}

@@ -123,7 +123,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
 
     Invocation invocation;
     std::string device, device_name;
-    app.add_flag("--json", invocation.json, "machine-readable output (search, state)");
+    app.add_flag("--json", invocation.json, "machine-readable output (search, state, doctor)");
     app.add_flag("--verbose", invocation.verbose, "the link's trace lines on standard error");
     app.add_flag("--verify", invocation.verify,
                  "confirm the request by a state read (exit status 6 when it cannot be)");
@@ -139,6 +139,9 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
     auto* state = app.add_subcommand("state", "read and print the switcher's whole state");
     search->footer(kCommandFooter);
     state->footer(kCommandFooter);
+    auto* doctor = app.add_subcommand(
+        "doctor", "say why no switcher is found or answering, and how to mend it");
+    doctor->footer(kCommandFooter);
     ServeOptions serve;
     AddServe(app, serve);
     SceneOptions scenes;
@@ -182,6 +185,10 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
 
     if (!device.empty()) invocation.device = {DeviceChoice::By::kAnyForm, device};
     if (!device_name.empty()) invocation.device = {DeviceChoice::By::kName, device_name};
+    if (doctor->parsed()) {
+        invocation.kind = Invocation::Kind::kDoctor;
+        return invocation;
+    }
     if (search->parsed()) {
         invocation.kind = Invocation::Kind::kSearch;
         return invocation;

@@ -14,7 +14,7 @@
 namespace cli {
 
 struct Invocation {
-    enum class Kind { kSearch, kState, kRequest, kServe, kScene };
+    enum class Kind { kSearch, kState, kRequest, kServe, kScene, kDoctor };
     Kind kind = Kind::kSearch;
     bool json = false;
     bool verbose = false;  // trace lines on standard error

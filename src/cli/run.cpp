@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console_messages.h"
+#include "doctor_command.h"
 #include "found_device.h"
 #include "link/terminal_text.h"
 #include "link/trace.h"
@@ -176,6 +177,9 @@ int Run(const Invocation& invocation, net::System& system, std::ostream& out, st
     ConsoleMessages messages(err, invocation.verbose);
     session::SwitcherSession session(watched, messages);
     if (!session.StartNetwork()) return NetworkFailed(watched, "the network", err);
+    if (invocation.kind == Invocation::Kind::kDoctor) {
+        return RunDoctor(session, system, invocation.json, out, err);
+    }
     const devlink::SearchResult search = session.Search();
     if (!search.socket_opened || !watched.failure().empty()) {
         return NetworkFailed(watched, "search", err);
@@ -188,7 +192,9 @@ int Run(const Invocation& invocation, net::System& system, std::ostream& out, st
         } else {
             WriteDeviceTable(out, devices);
         }
-        return kDone;
+        if (!devices.empty()) return kDone;
+        TellWhyNothingFound(system, err);
+        return kNoSuchDevice;
     }
     if (invocation.kind == Invocation::Kind::kServe)
         return ServeOnceFound(session, watched, invocation, err);

@@ -82,3 +82,10 @@ void class_switcher_setip::OnBnClickedChange() {
                      kLanguageUsEnglish);
     }
 }
+
+void class_switcher_setip::SuggestAddress(std::uint32_t ip) {
+    if (m_ip_address == nullptr) return;
+    m_ip_address->SetAddress(static_cast<std::uint8_t>(ip >> 24),
+                             static_cast<std::uint8_t>(ip >> 16),
+                             static_cast<std::uint8_t>(ip >> 8), static_cast<std::uint8_t>(ip));
+}

@@ -10,6 +10,8 @@
 class class_switcher_setip : public CSettingsPage {
   public:
     explicit class_switcher_setip(const PageContext& context);
+    // Puts an address in the field for the operator to check and send.
+    void SuggestAddress(std::uint32_t ip);
 
   protected:
     bool OnInitDialog() override;

@@ -661,6 +661,39 @@ TEST(Cli, SendOnlyCommandsSayWhatWentWhere) {
     }
 }
 
+// A search that finds nothing says why on standard error and ends with
+// status 1; the doctor says the same as JSON, and sends nothing beyond one
+// search and one state read for each switcher found.
+TEST(Cli, WhenNothingIsFoundTheDoctorSaysWhy) {
+    net::FakeSystem quiet;
+    quiet.local_addresses = {{0x7F000001, 0xFF000000, "lo", false},
+                             {0x0A4D0001, 0xFFFFFF00, "eth0", true}};
+    std::ostringstream out, err;
+    const auto search = cli::ParseCommandLine(std::vector<std::string_view>{"search"});
+    EXPECT_EQ(cli::Run(std::get<cli::Invocation>(search), quiet, out, err), cli::kNoSuchDevice);
+    EXPECT_NE(err.str().find("vaz-ctl: no-answer: the search reached eth0 10.77.0.1/255.255.255.0"),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("vaz-ctl:   fix: check that the switcher is on"), std::string::npos);
+
+    std::ostringstream json_out, json_err;
+    const auto doctor = cli::ParseCommandLine(std::vector<std::string_view>{"--json", "doctor"});
+    EXPECT_EQ(cli::Run(std::get<cli::Invocation>(doctor), quiet, json_out, json_err),
+              cli::kNoSuchDevice);
+    const auto verdict = nlohmann::json::parse(json_out.str());
+    ASSERT_EQ(verdict.size(), 1u) << json_out.str();
+    EXPECT_EQ(verdict[0]["cause"], "no-answer");
+    EXPECT_FALSE(verdict[0]["fix"].get<std::string>().empty());
+
+    FakeSwitchers found;
+    EXPECT_EQ(found.Run({"doctor"}), cli::kDone);
+    EXPECT_EQ(found.out.str(), "found: 2 switchers answer\n  fix: nothing to mend\n");
+    std::size_t reads = 0;
+    for (const auto& sent : found.system.sent()) reads += sent.bytes[16] == devlink::CMD_READ_STATE;
+    EXPECT_EQ(found.system.sent().size(), 3u) << "one search, one read each";
+    EXPECT_EQ(reads, 2u);
+}
+
 TEST(Cli, WithoutSwitchersNothingButTheSearchIsSent) {
     net::FakeSystem quiet;
     std::ostringstream out, err;

@@ -4,16 +4,31 @@
 // iphlpapi.h needs the socket headers first.
 #include <iphlpapi.h>
 
+#include <string>
 #include <vector>
 
 #include "system.h"
 
 namespace net {
+namespace {
+
+// An adapter's friendly name, UTF-16 as Windows keeps it, in UTF-8.
+std::string Utf8(const wchar_t* text) {
+    if (text == nullptr) return {};
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return {};
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+    utf8.resize(static_cast<std::size_t>(size - 1));
+    return utf8;
+}
+
+}  // namespace
 
 std::vector<InterfaceAddress> System::LocalAddresses() {
     std::vector<InterfaceAddress> addresses;
-    constexpr ULONG kFlags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST |
-                             GAA_FLAG_SKIP_DNS_SERVER | GAA_FLAG_SKIP_FRIENDLY_NAME;
+    constexpr ULONG kFlags =
+        GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER;
     // The list's size is known only from a first try; it may grow between
     // tries, so a few are allowed.
     ULONG size = 16 * 1024;
@@ -37,7 +52,10 @@ std::vector<InterfaceAddress> System::LocalAddresses() {
             const std::uint32_t mask = prefix == 0    ? 0
                                        : prefix >= 32 ? 0xFFFFFFFFu
                                                       : ~((1u << (32 - prefix)) - 1);
-            addresses.push_back({ntohl(ipv4->sin_addr.s_addr), mask});
+            const bool broadcast = adapter->OperStatus == IfOperStatusUp &&
+                                   adapter->IfType != IF_TYPE_SOFTWARE_LOOPBACK;
+            addresses.push_back(
+                {ntohl(ipv4->sin_addr.s_addr), mask, Utf8(adapter->FriendlyName), broadcast});
         }
     }
     return addresses;

@@ -27,6 +27,11 @@ struct Endpoint {
 struct InterfaceAddress {
     std::uint32_t ip = 0;
     std::uint32_t netmask = 0;
+    // The interface's name as the system gives it ("eth0", "Ethernet 2"),
+    // and whether it is up with a broadcast address: a search reaches its
+    // network.
+    std::string name{};
+    bool broadcast = false;
     friend bool operator==(const InterfaceAddress&, const InterfaceAddress&) = default;
 };
 

@@ -1,0 +1,61 @@
+#include "doctor_note.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+
+constexpr int kWidth = 530;
+constexpr int kHeight = 58;
+constexpr int kButtonWidth = 110;
+
+}  // namespace
+
+DoctorNote::DoctorNote(QWidget* parent, Fixes fixes) : QWidget(parent), fixes_(std::move(fixes)) {
+    setObjectName("doctorNote");
+    resize(kWidth, kHeight);
+    text_ = new QLabel(this);
+    text_->setTextFormat(Qt::PlainText);
+    text_->setWordWrap(true);
+    text_->setGeometry(0, 0, kWidth - kButtonWidth - 8, kHeight);
+    text_->setStyleSheet("color: rgb(230, 120, 110); font-size: 11px;");
+    fix_ = new QPushButton(this);
+    fix_->setGeometry(kWidth - kButtonWidth, (kHeight - 28) / 2, kButtonWidth, 28);
+    connect(fix_, &QPushButton::clicked, this, [this] {
+        if (on_fix_) on_fix_();
+    });
+    hide();
+}
+
+void DoctorNote::Show(const std::vector<session::DoctorFinding>& findings) {
+    const auto needs_mending =
+        std::find_if(findings.begin(), findings.end(),
+                     [](const session::DoctorFinding& f) { return f.cause != "found"; });
+    if (needs_mending == findings.end()) {
+        hide();
+        return;
+    }
+    const session::DoctorFinding& finding = *needs_mending;
+    text_->setText(QString::fromStdString(finding.detail + ".\nFix: " + finding.fix + "."));
+    text_->setToolTip(text_->text());
+    on_fix_ = nullptr;
+    if (finding.suggested_ip && fixes_.set_ip) {
+        fix_->setText("Set IP...");
+        on_fix_ = [this, ip = *finding.suggested_ip] { fixes_.set_ip(ip); };
+    } else if (fixes_.search_again) {
+        fix_->setText("Search again");
+        on_fix_ = fixes_.search_again;
+    }
+    fix_->setVisible(on_fix_ != nullptr);
+    show();
+    raise();
+}
+
+QString DoctorNote::text() const {
+    return isHidden() ? QString() : text_->text();
+}
+
+QString DoctorNote::fix_caption() const {
+    return isHidden() || fix_->isHidden() ? QString() : fix_->text();
+}

@@ -1,0 +1,114 @@
+// What the connection doctor makes of what it saw: each cause told apart,
+// with its fix, and received names never shown raw.
+#include "session/connection_doctor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using session::DoctorFacts;
+using session::SwitcherSeen;
+
+const net::InterfaceAddress kLoopback{0x7F000001, 0xFF000000, "lo", false};
+const net::InterfaceAddress kStudio{0x0A4D0001, 0xFFFFFF00, "eth0", true};  // 10.77.0.1/24
+
+DoctorFacts Facts(std::vector<SwitcherSeen> found) {
+    DoctorFacts facts;
+    facts.interfaces = {kLoopback, kStudio};
+    facts.searched = true;
+    facts.found = std::move(found);
+    return facts;
+}
+
+std::vector<std::string> Causes(const DoctorFacts& facts) {
+    std::vector<std::string> causes;
+    for (const session::DoctorFinding& finding : session::Diagnose(facts)) {
+        causes.push_back(finding.cause);
+    }
+    return causes;
+}
+
+TEST(ConnectionDoctor, TellsEachCauseApart) {
+    DoctorFacts held = Facts({});
+    held.port_held = true;
+    held.port_holder = "python3 (process 812)";
+    DoctorFacts no_network = Facts({});
+    no_network.interfaces = {kLoopback, {0x0A4D0001, 0xFFFFFF00, "eth0", false}};
+    struct Case {
+        const char* name;
+        DoctorFacts facts;
+        std::vector<std::string> causes;
+    };
+    const std::vector<Case> cases = {
+        {"port held", held, {"port-held"}},
+        {"no interface up", no_network, {"no-network"}},
+        {"nobody answered", Facts({}), {"no-answer"}},
+        {"all well", Facts({{"SIM1", 0x0A4D000B, true}}), {"found"}},
+        {"another network", Facts({{"SIM1", 0xC0A8010A, true}}), {"other-network"}},
+        {"no state answer", Facts({{"SIM1", 0x0A4D000B, false}}), {"no-state-answer"}},
+        {"one address twice",
+         Facts({{"SIM1", 0x0A4D000B, true}, {"SIM2", 0x0A4D000B, true}}),
+         {"same-address"}},
+        {"switchers found, no network told: nothing said about networks",
+         [] {
+             DoctorFacts facts = Facts({{"SIM1", 0xC0A8010A, true}});
+             facts.interfaces = {kLoopback};
+             return facts;
+         }(),
+         {"found"}},
+        {"one name twice",
+         Facts({{"SIM1", 0x0A4D000B, true}, {"SIM1", 0x0A4D000C, true}}),
+         {"same-name"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Causes(c.facts), c.causes) << c.name;
+        for (const session::DoctorFinding& finding : session::Diagnose(c.facts)) {
+            EXPECT_FALSE(finding.detail.empty()) << c.name;
+            EXPECT_FALSE(finding.fix.empty()) << c.name;
+        }
+    }
+}
+
+TEST(ConnectionDoctor, SaysWhoHoldsThePortAndWhatWasLookedAt) {
+    DoctorFacts held = Facts({});
+    held.port_held = true;
+    held.port_holder = "python3 (process 812)";
+    EXPECT_EQ(session::Diagnose(held)[0].detail, "UDP port 7000 is held by python3 (process 812)");
+    held.port_holder.reset();
+    held.windows = true;
+    const auto windows = session::Diagnose(held)[0];
+    EXPECT_EQ(windows.detail, "UDP port 7000 is held by another program on this PC");
+    EXPECT_NE(windows.fix.find("close the other switcher-control programs"), std::string::npos);
+
+    EXPECT_EQ(session::Diagnose(Facts({}))[0].detail,
+              "the search reached eth0 10.77.0.1/255.255.255.0, broadcast 10.77.0.255, and no "
+              "switcher answered");
+}
+
+TEST(ConnectionDoctor, OffersSetIpWithAFreeLookingAddressInThisPcsNetwork) {
+    const auto finding =
+        session::Diagnose(Facts({{"SIM1", 0xC0A8010A, true}, {"SIM2", 0x0A4D00CD, true}}))[0];
+    ASSERT_EQ(finding.cause, "other-network");
+    ASSERT_TRUE(finding.suggested_ip);
+    const std::uint32_t ip = *finding.suggested_ip;
+    EXPECT_EQ(ip & 0xFFFFFF00, 0x0A4D0000u) << "in this PC's network";
+    EXPECT_NE(ip, 0x0A4D0001u) << "not this PC";
+    EXPECT_NE(ip, 0x0A4D00CDu) << "not another switcher";
+    EXPECT_NE(ip & 0xFF, 0xFFu) << "not the broadcast";
+    EXPECT_EQ(finding.fix,
+              "move it into this PC's network: vaz-ctl --device-name \"SIM1\" set-ip " +
+                  session::IpText(ip));
+    EXPECT_NE(finding.detail.find("192.168.1.10"), std::string::npos) << finding.detail;
+}
+
+TEST(ConnectionDoctor, ReceivedTextIsShownEscaped) {
+    DoctorFacts facts = Facts({});
+    facts.interfaces = {{0x0A4D0001, 0xFFFFFF00, "eth\x1b[2J", false}};
+    const std::string detail = session::Diagnose(facts)[0].detail;
+    EXPECT_EQ(detail.find('\x1b'), std::string::npos) << detail;
+}
+
+}  // namespace
