@@ -16,12 +16,13 @@ if(VAZ_WITH_TESTS)
   endif()
 endif()
 
-# CLI11 and nlohmann-json are header-only, but their Debian packages point at
+# CLI11, nlohmann-json and Boost (the web panel's Beast and Asio) are
+# header-only, but their Debian packages point at
 # /usr/include, which would put glibc's headers before MinGW's. Only their own
 # folders are offered, through links in the build tree.
 set(vaz_host_headers ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${vaz_host_headers})
-foreach(folder CLI nlohmann)
+foreach(folder CLI nlohmann boost)
   if(NOT EXISTS ${vaz_host_headers}/${folder})
     file(CREATE_LINK /usr/include/${folder} ${vaz_host_headers}/${folder} SYMBOLIC)
   endif()
@@ -30,3 +31,5 @@ add_library(CLI11::CLI11 INTERFACE IMPORTED)
 target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${vaz_host_headers})
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${vaz_host_headers})
+add_library(Boost::headers INTERFACE IMPORTED)
+target_include_directories(Boost::headers SYSTEM INTERFACE ${vaz_host_headers})

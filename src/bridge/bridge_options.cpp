@@ -1,5 +1,7 @@
 #include "bridge_options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <utility>
 
@@ -55,6 +57,12 @@ std::optional<std::string> CheckOptions(const BridgeOptions& options) {
         (options.follow_ms < kMinFollowMs || options.follow_ms > kMaxFollowMs)) {
         return "the follow interval must be 0 (off) or " + std::to_string(kMinFollowMs) + "-" +
                std::to_string(kMaxFollowMs) + " ms";
+    }
+    if (options.web_pin.size() > kMaxWebPinLength ||
+        !std::all_of(options.web_pin.begin(), options.web_pin.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; })) {
+        return "the web PIN must be letters and digits, at most " +
+               std::to_string(kMaxWebPinLength);
     }
     return std::nullopt;
 }

@@ -19,12 +19,17 @@ inline constexpr std::uint32_t kMinFollowMs = 50;
 inline constexpr std::uint32_t kMaxFollowMs = 60'000;
 // Targets of each kind at most: each one costs a datagram per change.
 inline constexpr std::size_t kMaxTargets = 16;
+inline constexpr std::size_t kMaxWebPinLength = 32;
 
 struct BridgeOptions {
     std::uint16_t osc_port = kDefaultOscPort;
     std::vector<net::Endpoint> feedback;         // OSC feedback targets
     std::vector<net::Endpoint> tsl;              // TSL UMD 5.0 tally targets
     std::uint32_t follow_ms = kDefaultFollowMs;  // between state reads; 0: none but the first
+    // The web panel and its API: off while web_port is 0.
+    std::uint16_t web_port = 0;
+    std::uint32_t web_bind = 0;  // host order; 0 for every IPv4 address
+    std::string web_pin;         // empty: none asked
 };
 
 // "A.B.C.D:PORT": an IPv4 address other than 0.0.0.0 and a port 1-65535.

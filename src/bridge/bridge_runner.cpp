@@ -1,11 +1,13 @@
 #include "bridge_runner.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "link/terminal_text.h"
 #include "session/take_confirmation.h"
 #include "session_bridge.h"
+#include "web_bridge.h"
 
 namespace bridge {
 
@@ -15,11 +17,23 @@ bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
     const BridgeLog log = BoundedLog(unbounded_log);
     SessionBridge bridge(session, options, log);
     if (!bridge.Open()) return false;
+    std::unique_ptr<WebBridge> web;
+    if (options.web_port != 0) {
+        web = std::make_unique<WebBridge>(
+            session, web::WebOptions{options.web_bind, options.web_port, options.web_pin}, log);
+        if (!web->Open()) return false;
+    }
+    // The web's commands and the OSC socket are looked at between exchanges.
+    const auto take_commands = [&] {
+        bridge.OnOscReadable();
+        if (web) web->Poll();
+    };
     // Without a window nobody sees a take go wrong: each is confirmed by a
     // read, mended where that does no harm, and told when it cannot be.
     session.ConfirmTakes([&](const session::Unconfirmed& take) {
         log(take.text);
         bridge.OnUnconfirmed(take.request);
+        if (web) web->OnUnconfirmed(take.text);
     });
     bridge.SetConfirming(true);
     // Between two exchanges the OSC socket is looked at again, as the panel's
@@ -28,7 +42,7 @@ bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
     const auto run_due = [&] {
         for (std::size_t i = 0; i <= session::kMaxWaitingRequests && !stop_requested(); ++i) {
             if (!session.RunDue()) return;
-            bridge.OnOscReadable();
+            take_commands();
         }
     };
     // Started before its switcher (a service starts with the PC): each search
@@ -38,9 +52,10 @@ bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
             std::to_string(devlink::kSearchWaitMs / 1000) + " s until it does");
         while (!session.has_switcher() && !stop_requested()) {
             bridge.OnSearchUnanswered();
+            if (web) web->OnSearchUnanswered();
             bridge.Tick();
             run_due();
-            bridge.OnOscReadable();
+            take_commands();
             if (!search_again()) {
                 session.ConfirmTakes({});
                 return false;
@@ -56,10 +71,11 @@ bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
         bridge.Tick();
         run_due();
         if (stop_requested()) break;
-        const std::uint32_t wait = std::min(
-            {bridge.MsUntilDue(), session.MsUntilDue().value_or(kStopCheckMs), kStopCheckMs});
+        const std::uint32_t wait =
+            std::min({bridge.MsUntilDue(), session.MsUntilDue().value_or(kStopCheckMs),
+                      web ? kWebPollMs : kStopCheckMs});
         session.system().WaitReadable(bridge.OscSocket(), wait);
-        bridge.OnOscReadable();
+        take_commands();
         run_due();
     }
     session.ConfirmTakes({});

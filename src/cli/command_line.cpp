@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <vector>
 
+#include "net/ipv4_text.h"
 #include "vaz_version.h"
 
 namespace cli {
@@ -66,6 +67,9 @@ struct ServeOptions {
     std::vector<std::string> feedback;
     std::vector<std::string> tsl;
     std::uint32_t follow_ms = bridge::kDefaultFollowMs;
+    std::uint16_t web_port = 0;
+    std::string web_bind;
+    std::string web_pin;
 };
 
 void AddServe(CLI::App& app, ServeOptions& serve) {
@@ -91,6 +95,14 @@ void AddServe(CLI::App& app, ServeOptions& serve) {
         ->add_option("--follow", serve.follow_ms,
                      "read the state every MS ms (default 500; 0: only at start and on /vaz/sync)")
         ->type_name("MS");
+    serve.app->add_option("--web-port", serve.web_port, "serve the web panel and API on TCP PORT")
+        ->type_name("PORT");
+    serve.app
+        ->add_option("--web-bind", serve.web_bind,
+                     "the web panel on this address only (default: every IPv4 address)")
+        ->type_name("A.B.C.D");
+    serve.app->add_option("--web-pin", serve.web_pin, "ask the web panel's users for this PIN")
+        ->type_name("PIN");
 }
 
 std::variant<bridge::BridgeOptions, UsageError> BridgeOptionsOf(const ServeOptions& serve) {
@@ -101,6 +113,16 @@ std::variant<bridge::BridgeOptions, UsageError> BridgeOptionsOf(const ServeOptio
         options.feedback.push_back(*bridge::ParseTarget(target));
     }
     for (const std::string& target : serve.tsl) options.tsl.push_back(*bridge::ParseTarget(target));
+    options.web_port = serve.web_port;
+    options.web_pin = serve.web_pin;
+    if (!serve.web_bind.empty()) {
+        const auto bind = net::ParseIpv4(serve.web_bind);
+        if (!bind) return UsageError{"serve: --web-bind expects an IPv4 address: A.B.C.D"};
+        options.web_bind = *bind;
+    }
+    if (options.web_port == 0 && (!serve.web_bind.empty() || !serve.web_pin.empty())) {
+        return UsageError{"serve: --web-bind and --web-pin go with --web-port"};
+    }
     if (const auto error = bridge::CheckOptions(options)) return UsageError{"serve: " + *error};
     return options;
 }

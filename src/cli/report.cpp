@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "link/terminal_text.h"
-#include "link/value_codes.h"
+#include "state_json.h"
 
 namespace cli {
 namespace {
@@ -15,30 +15,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kNameColumnWidth = 22;
 constexpr int kJsonIndent = 2;
-
-// Meaning of a field's value, where the device gives it one.
-std::string Meaning(const char* field, std::uint8_t value, const SwitcherAllData& state) {
-    using namespace devlink;
-    const std::string_view name = field;
-    std::optional<std::string_view> text;
-    if (name == "pgmCh" || name == "pvwCh") text = TextOf(kVideoSources, value);
-    if (name == "AudioType") text = TextOf(kAudioModes, value);
-    if (name == "AudioCh1" || name == "AudioCh2") text = TextOf(kAudioSources, value);
-    if (name == "TransType") text = TextOf(kTransitionTypes, value);
-    if (name == "WipeType") text = TextOf(kWipeDirections, value);
-    if (name == "PIP_Bor_Color") text = TextOf(kPipBorderColors, value);
-    if (name == "PIP_Size") text = TextOf(kPipSizes, value);
-    if (name == "Rate") text = TextOf(kRates, value);
-    if (name == "outputReso") text = TextOf(kOutputFormats, value);
-    if (name == "FTB" || name == "PIP_State" || name == "StillState" || name == "PIP_Bor_En") {
-        text = value == 1 ? "on" : value == 0 ? "off" : std::optional<std::string_view>{};
-    }
-    if (name == "PIP_Rect_X_L")
-        return "x = " + std::to_string(PipPosition(state.PIP_Rect_X_H, value));
-    if (name == "PIP_Rect_Y_L")
-        return "y = " + std::to_string(PipPosition(state.PIP_Rect_Y_H, value));
-    return text ? std::string(*text) : std::string();
-}
 
 // Characters, not bytes: the shown name is plain ASCII escapes and Latin-1
 // letters, each one column wide.
@@ -50,7 +26,7 @@ std::size_t Columns(std::string_view utf8) {
 
 // Escapes every character outside printable ASCII, DEL and C1 included.
 std::string Dump(const Json& json) {
-    return json.dump(kJsonIndent, ' ', /*ensure_ascii=*/true);
+    return bridge::JsonText(json, kJsonIndent);
 }
 
 }  // namespace
@@ -85,22 +61,14 @@ void WriteDeviceJson(std::ostream& out, const std::vector<FoundDevice>& devices)
 void WriteStateTable(std::ostream& out, const SwitcherAllData& state) {
     for (const devlink::SwitcherField& field : devlink::kSwitcherFields) {
         const std::uint8_t value = state.*field.member;
-        const std::string meaning = Meaning(field.name, value, state);
+        const std::string meaning = bridge::FieldMeaning(field.name, value, state);
         out << std::left << std::setw(15) << field.name << std::right << std::setw(4) << int(value)
             << (meaning.empty() ? "" : "  ") << meaning << '\n';
     }
 }
 
 void WriteStateJson(std::ostream& out, const SwitcherAllData& state) {
-    Json fields = Json::object();
-    for (const devlink::SwitcherField& field : devlink::kSwitcherFields) {
-        const std::uint8_t value = state.*field.member;
-        fields[field.name] = {{"value", value}, {"meaning", Meaning(field.name, value, state)}};
-    }
-    // The position as numbers, for scripts that would otherwise join the bytes.
-    fields["pip_x"] = devlink::PipPosition(state.PIP_Rect_X_H, state.PIP_Rect_X_L);
-    fields["pip_y"] = devlink::PipPosition(state.PIP_Rect_Y_H, state.PIP_Rect_Y_L);
-    out << Dump(fields) << '\n';
+    out << Dump(bridge::StateJson(state)) << '\n';
 }
 
 }  // namespace cli

@@ -1,0 +1,64 @@
+// The web panel on a switcher session: pages and scripts tap the same
+// commands as OSC (the operator's command table, into the session's one
+// queue behind the operator), and see the switcher as the session's reads
+// announce it. The web server runs on a thread of its own; this side runs
+// on the session's, polled by its host like the bridge.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "bounded_log.h"
+#include "log_budget.h"
+#include "session/switcher_session.h"
+#include "web/web_server.h"
+
+namespace bridge {
+
+// How often the host polls while the web panel is on: a tap waits at most
+// this long for the session's thread.
+inline constexpr std::uint32_t kWebPollMs = 5;
+
+class WebBridge final : private session::SessionObserver {
+  public:
+    WebBridge(session::SwitcherSession& session, web::WebOptions options, BridgeLog log);
+    ~WebBridge() override;
+    WebBridge(const WebBridge&) = delete;
+    WebBridge& operator=(const WebBridge&) = delete;
+
+    // Listens; false, logged, when the port cannot be had.
+    bool Open();
+    std::uint16_t port() const { return server_.port(); }
+    // Carries out and answers the commands waiting, and logs what was refused.
+    void Poll();
+
+    // A take the session could not confirm, shown on the pages.
+    void OnUnconfirmed(const std::string& text);
+    // vaz-ctl serve is still searching for its switcher.
+    void OnSearchUnanswered();
+
+  private:
+    void OnRequestSent(const devlink::OperatorRequest& request, bool sent) override;
+    void OnRecordRead(const session::RecordRead& read) override;
+    web::WebAnswer Carry(const web::WebCall& call);
+    bool AutoRunning();
+    void Publish();
+    void LogRefusals();
+
+    session::SwitcherSession& session_;
+    BridgeLog log_;
+    web::WebServer server_;
+    bool read_once_ = false;
+    bool online_ = false;
+    std::optional<std::uint32_t> silent_since_ms_;
+    std::string unconfirmed_;
+    // An AUTO taken, until its take is confirmed (or its window has passed).
+    std::optional<std::uint32_t> auto_since_ms_;
+    bool auto_sent_ = false;
+    LogBudget received_lines_;
+    web::WebRefusals refused_;
+    std::optional<std::uint32_t> last_refusal_line_ms_;
+};
+
+}  // namespace bridge

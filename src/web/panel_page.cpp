@@ -1,0 +1,163 @@
+// The touch panel: the switcher's keys for a tablet in landscape, usable on
+// a phone. Every lamp shows the switcher as the bridge last read it; a tap
+// sends its command's words over the WebSocket and the lamp follows the read
+// that shows it.
+#include "web_pages.h"
+
+namespace web {
+
+const std::string_view kPanelPage = R"html(<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>VA_ZERIDIVE</title>
+<style>
+*{box-sizing:border-box}
+body{margin:0;font-family:sans-serif;background:#1b1d22;color:#ddd;padding:12px;user-select:none}
+header{display:flex;justify-content:space-between;align-items:baseline;gap:12px;flex-wrap:wrap}
+h1{font-size:22px;margin:0 0 8px}
+#status{font-size:16px;color:#8c8}
+#status.silent{color:#fb4}
+#message{min-height:22px;font-size:15px;color:#fb4}
+.row{display:flex;align-items:center;gap:10px;margin:8px 0;flex-wrap:wrap}
+.label{width:80px;font-weight:bold;font-size:15px}
+button{min-width:76px;min-height:64px;font-size:20px;font-weight:bold;border:2px solid #555;
+border-radius:10px;background:#33363d;color:#eee;touch-action:manipulation}
+button:active{filter:brightness(1.4)}
+button.program{background:#c00;border-color:#f66}
+button.preview{background:#080;border-color:#6c6}
+button.on{background:#c80;border-color:#fc6}
+button.blink{animation:blink 1s steps(1) infinite}
+@keyframes blink{50%{background:#33363d}}
+.group{display:flex;gap:10px;flex-wrap:wrap;margin-right:24px}
+input[type=range]{width:220px;height:40px}
+#pin{display:none;position:fixed;inset:0;background:#000c;align-items:center;justify-content:center}
+#pin form{background:#2a2d33;padding:24px;border-radius:12px;font-size:20px}
+#pin input{font-size:24px;width:8em}
+</style></head>
+<body>
+<header><h1 id="name">VA_ZERIDIVE</h1><span id="status">connecting…</span></header>
+<div id="message"></div>
+<div class="row"><span class="label">PROGRAM</span><div class="group" id="pgm"></div></div>
+<div class="row"><span class="label">PREVIEW</span><div class="group" id="pvw"></div></div>
+<div class="row"><span class="label"></span>
+ <div class="group"><button data-send="cut" id="cut">CUT</button><button data-send="auto" id="auto">AUTO</button></div>
+ <div class="group"><button data-send="ftb" id="ftb">FTB</button><button data-send="still" id="still">STILL</button>
+ <button id="pip">PIP</button></div></div>
+<div class="row"><span class="label">RATE</span><div class="group">
+ <button data-send="rate/1" data-field="Rate" data-value="0">1</button>
+ <button data-send="rate/2" data-field="Rate" data-value="1">2</button>
+ <button data-send="rate/3" data-field="Rate" data-value="2">3</button></div></div>
+<div class="row"><span class="label">TRANS</span><div class="group">
+ <button data-send="transition/mix" data-field="TransType" data-value="1">MIX</button>
+ <button data-send="transition/fade" data-field="TransType" data-value="2">FADE</button></div>
+ <div class="group">
+ <button data-send="wipe/l" data-wipe="0">WIPE ←</button><button data-send="wipe/u" data-wipe="2">WIPE ↑</button>
+ <button data-send="wipe/r" data-wipe="4">WIPE →</button><button data-send="wipe/d" data-wipe="6">WIPE ↓</button></div></div>
+<div class="row"><span class="label">AUDIO</span><div class="group">
+ <button data-send="audio/afv" data-field="AudioType" data-value="0">AFV</button>
+ <button data-send="audio/mix" data-field="AudioType" data-value="1">MIX</button></div>
+ <div class="group"><label>VOL 1 <input type="range" min="0" max="100" id="vol1"></label>
+ <label>VOL 2 <input type="range" min="0" max="100" id="vol2"></label></div></div>
+<div id="pin"><form id="pinform">PIN <input type="password" id="pinvalue" autocomplete="current-password">
+ <button>OK</button></form></div>
+<script>
+"use strict";
+const sources = [["1", 1], ["2", 2], ["3", 3], ["4", 4], ["BAR", 9]];
+for (const bus of ["pgm", "pvw"]) {
+  for (const [word, code] of sources) {
+    const key = document.createElement("button");
+    key.textContent = word;
+    key.dataset.send = bus + "/" + word.toLowerCase();
+    key.dataset.bus = bus;
+    key.dataset.code = code;
+    document.getElementById(bus).appendChild(key);
+  }
+}
+let socket = null;
+let last = null;
+let heldSlider = null;
+function send(words) {
+  if (socket && socket.readyState === WebSocket.OPEN) socket.send(words);
+}
+document.querySelectorAll("button[data-send]").forEach((key) =>
+  key.addEventListener("click", () => send(key.dataset.send)));
+document.getElementById("pip").addEventListener("click", () =>
+  send("pip/" + (last && last.state && last.state.PIP_State.value === 1 ? "off" : "on")));
+for (const channel of [1, 2]) {
+  const slider = document.getElementById("vol" + channel);
+  slider.addEventListener("pointerdown", () => { heldSlider = slider; });
+  slider.addEventListener("change", () => { heldSlider = null; send("volume/" + channel + "/" + slider.value); });
+}
+function lamp(key, kind, on) { key.classList.toggle(kind, on); }
+function show(message) {
+  last = message;
+  document.getElementById("name").textContent = message.name || "VA_ZERIDIVE";
+  const status = document.getElementById("status");
+  if (message.online) {
+    status.textContent = "answering";
+    status.classList.remove("silent");
+  } else {
+    const since = message.silent_ms == null ? null : new Date(Date.now() - message.silent_ms);
+    status.textContent = since ? "no answer since " + since.toLocaleTimeString() : "no switcher yet";
+    status.classList.add("silent");
+  }
+  document.getElementById("message").textContent =
+    message.unconfirmed ? "not confirmed: " + message.unconfirmed : "";
+  const state = message.state;
+  if (!state) return;
+  document.querySelectorAll("button[data-bus]").forEach((key) => {
+    const code = Number(key.dataset.code);
+    lamp(key, "program", key.dataset.bus === "pgm" && state.pgmCh.value === code);
+    lamp(key, "preview", key.dataset.bus === "pvw" && state.pvwCh.value === code);
+  });
+  document.querySelectorAll("button[data-field]").forEach((key) =>
+    lamp(key, "on", state[key.dataset.field].value === Number(key.dataset.value)));
+  document.querySelectorAll("button[data-wipe]").forEach((key) =>
+    lamp(key, "on", state.TransType.value === 4 && state.WipeType.value === Number(key.dataset.wipe)));
+  const ftb = document.getElementById("ftb");
+  lamp(ftb, "on", state.FTB.value === 1);
+  lamp(ftb, "blink", state.FTB.value === 1);
+  lamp(document.getElementById("still"), "on", state.StillState.value === 1);
+  lamp(document.getElementById("pip"), "on", state.PIP_State.value === 1);
+  for (const channel of [1, 2]) {
+    const slider = document.getElementById("vol" + channel);
+    if (slider !== heldSlider) slider.value = state["AudioVol" + channel].value;
+  }
+}
+function answer(message) {
+  if (message.status >= 400) document.getElementById("message").textContent = message.body.error || "refused";
+}
+async function connect() {
+  const probe = await fetch("/api/state").catch(() => null);
+  if (probe && probe.status === 401) {
+    document.getElementById("pin").style.display = "flex";
+    return;
+  }
+  socket = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/ws");
+  socket.onmessage = (event) => {
+    const message = JSON.parse(event.data);
+    if (message.type === "state") show(message);
+    else if (message.type === "answer") answer(message);
+  };
+  socket.onclose = () => {
+    const status = document.getElementById("status");
+    status.textContent = "lost the bridge: trying again";
+    status.classList.add("silent");
+    setTimeout(connect, 2000);
+  };
+}
+document.getElementById("pinform").addEventListener("submit", async (event) => {
+  event.preventDefault();
+  const reply = await fetch("/api/login", {method: "POST", body: document.getElementById("pinvalue").value});
+  if (reply.ok) {
+    document.getElementById("pin").style.display = "none";
+    connect();
+  } else {
+    document.getElementById("pinvalue").value = "";
+  }
+});
+connect();
+</script></body></html>
+)html";
+
+}  // namespace web

@@ -1,0 +1,24 @@
+// The pages built into the program: the touch panel, the tally pages and
+// their list. Each is one self-contained document (its script and style
+// inside), so nothing is fetched from anywhere else.
+#pragma once
+
+#include <string_view>
+
+namespace web {
+
+struct Page {
+    std::string_view content_type;
+    std::string_view body;
+};
+
+// The page of a path ("/", "/tally", "/tally/1" to "/tally/4", "/tally/bar"),
+// or null.
+const Page* FindPage(std::string_view path);
+
+// Their documents, each in a file of its own.
+extern const std::string_view kPanelPage;
+extern const std::string_view kTallyPage;
+extern const std::string_view kTallyListPage;
+
+}  // namespace web

@@ -1,0 +1,97 @@
+// The web panel's server: HTTP and WebSocket by Boost.Beast on an I/O thread
+// of its own. It serves the built-in pages and the state it was last given,
+// and hands every command to the thread that owns the switcher's session:
+// that thread takes them (TakeCalls), carries them out in the session's
+// queue and answers each one (Answer). Everything received is bounded; what
+// is refused is counted for the log, never written to it raw.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace web {
+
+inline constexpr std::size_t kMaxConnections = 32;
+inline constexpr std::size_t kMaxHeaderBytes = 8 * 1024;
+inline constexpr std::size_t kMaxBodyBytes = 256;
+inline constexpr std::size_t kMaxWebSocketMessageBytes = 256;
+// A page's taps per second; the rest are dropped and counted, and a page
+// that goes on past kMaxDroppedMessages is closed.
+inline constexpr int kWebSocketMessagesPerSecond = 20;
+inline constexpr int kMaxDroppedMessages = 100;
+// An HTTP connection with no request for this long is closed; a WebSocket
+// is pinged and closed when silent this long.
+inline constexpr std::chrono::seconds kIdleTimeout{30};
+// Commands waiting for the session's thread; more are answered 503.
+inline constexpr std::size_t kMaxWaitingCalls = 64;
+// Wrong PINs per minute; past them every PIN is refused till the minute ends.
+inline constexpr int kMaxWrongPinsPerMinute = 5;
+// Log lines waiting for the session's thread; the rest are counted.
+inline constexpr std::size_t kMaxWaitingLogLines = 64;
+
+struct WebOptions {
+    std::uint32_t bind_ip = 0;  // host order; 0 for every IPv4 address
+    std::uint16_t port = 0;     // 0: one the system picks (tests)
+    std::string pin;            // empty: no PIN
+};
+
+// A command from a page or a script, for the session's thread.
+struct WebCall {
+    std::uint64_t id = 0;
+    std::vector<std::string> words;  // "pgm", "3"
+    std::string peer;                // "A.B.C.D", for the log
+};
+
+struct WebAnswer {
+    int status = 202;
+    std::string json;  // the body: {"request":"PGM 3"} or {"error":"..."}
+};
+
+// What was refused since the last look, by reason.
+struct WebRefusals {
+    std::size_t connections = 0;  // kMaxConnections open already
+    std::size_t oversize = 0;     // header, body or WebSocket message too large
+    std::size_t malformed = 0;    // not HTTP, or not a WebSocket handshake
+    std::size_t origin = 0;       // another site's page, or a name not this host's
+    std::size_t pin = 0;          // without the PIN's cookie, or a wrong PIN
+    std::size_t flooded = 0;      // WebSocket messages past the rate, commands past the queue
+    std::size_t log_lines = 0;    // log lines past kMaxWaitingLogLines
+    std::size_t total() const {
+        return connections + oversize + malformed + origin + pin + flooded + log_lines;
+    }
+};
+
+class WebServer {
+  public:
+    explicit WebServer(WebOptions options);
+    ~WebServer();
+    WebServer(const WebServer&) = delete;
+    WebServer& operator=(const WebServer&) = delete;
+
+    // Listens and starts the I/O thread; why not, when it cannot.
+    std::optional<std::string> Start();
+    // The port it listens on.
+    std::uint16_t port() const;
+
+    // The session's thread's side, safe from any thread.
+    std::vector<WebCall> TakeCalls();
+    void Answer(std::uint64_t id, WebAnswer answer);
+    // The switcher's record as JSON for GET /api/state (503 until the
+    // first), and the pages' message, pushed to every page open.
+    void PublishState(std::string record_json, std::string page_message);
+    WebRefusals TakeRefusals();
+    std::vector<std::string> TakeLogLines();
+
+    // Its insides, with Boost.Beast, in web_server.cpp alone.
+    struct Impl;
+
+  private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace web
