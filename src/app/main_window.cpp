@@ -220,6 +220,15 @@ void CVA_ZERIDIVEDlg::OnPaint(QPainter& dc) {
 void CVA_ZERIDIVEDlg::ShowSilentSince(const std::optional<net::LocalDateTime>& since) {
     m_silent_since = since;
     update();
+    if (!since) {
+        m_doctor_note->Show({});
+        return;
+    }
+    // Gone silent while followed: what this side can tell.
+    session::DoctorFacts facts = session::LookAtThisPc(m_system);
+    const auto seen = session::SeenSwitchers(std::span(&m_session.switcher(), 1));
+    facts.silence = session::SilenceSeen{seen.front(), *since};
+    m_doctor_note->Show(session::Diagnose(facts));
 }
 
 void CVA_ZERIDIVEDlg::OnLButtonDown(const QPoint& point) {

@@ -1,6 +1,7 @@
 #include "connection_doctor.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -100,6 +101,22 @@ std::vector<DoctorFinding> Diagnose(const DoctorFacts& facts) {
              {}});
         return findings;
     }
+    if (facts.silence) {
+        const SilenceSeen& silence = *facts.silence;
+        char since[16];
+        std::snprintf(since, sizeof since, "%02d:%02d:%02d", silence.since.hour,
+                      silence.since.minute, silence.since.second);
+        findings.push_back(
+            {"silent",
+             silence.switcher.name + " (" + IpText(silence.switcher.ip) +
+                 ") has not answered a state read since " + since +
+                 "; no take can be confirmed meanwhile, so whether it still takes commands is "
+                 "not known",
+             "check its power and cable; search again (SCANNING): if it answers the search but "
+             "not the panel, switch it off and on",
+             {},
+             {}});
+    }
     std::vector<net::InterfaceAddress> reaching;
     for (const net::InterfaceAddress& address : facts.interfaces) {
         if (address.broadcast && !Loopback(address)) reaching.push_back(address);
@@ -128,7 +145,8 @@ std::vector<DoctorFinding> Diagnose(const DoctorFacts& facts) {
                  "the search reached " + networks + ", and no switcher answered",
                  std::string("check that the switcher is on and on the same network segment; ") +
                      (facts.windows ? "allow UDP port 7000 in Windows Defender Firewall (the "
-                                      "README's rule \"VA_ZERIDIVE switchers (UDP 7000)\")"
+                                      "rule \"VA_ZERIDIVE UDP 7000\" that the installer offers "
+                                      "and the README gives)"
                                     : "allow UDP port 7000 in this PC's firewall"),
                  {},
                  {}});

@@ -25,6 +25,12 @@ struct SwitcherSeen {
     std::optional<bool> answered_read;
 };
 
+// The chosen switcher stopped answering while it was followed.
+struct SilenceSeen {
+    SwitcherSeen switcher;
+    net::LocalDateTime since;
+};
+
 struct DoctorFacts {
     bool port_held = false;
     std::optional<std::string> port_holder;  // "python3 (process 812)", where it can be told
@@ -32,6 +38,7 @@ struct DoctorFacts {
     std::vector<net::InterfaceAddress> interfaces;
     bool searched = false;
     std::vector<SwitcherSeen> found;
+    std::optional<SilenceSeen> silence;
 };
 
 struct DoctorFinding {

@@ -72,6 +72,23 @@ TEST(ConnectionDoctor, TellsEachCauseApart) {
     }
 }
 
+TEST(ConnectionDoctor, ASilentSwitcherIsToldWithWhenItLastAnswered) {
+    DoctorFacts facts = Facts({});
+    facts.searched = false;
+    facts.silence = session::SilenceSeen{{"SIM1", 0x0A4D000B, std::nullopt}, {}};
+    facts.silence->since.hour = 14;
+    facts.silence->since.minute = 3;
+    facts.silence->since.second = 12;
+    const auto findings = session::Diagnose(facts);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].cause, "silent");
+    EXPECT_EQ(findings[0].detail.rfind("SIM1 (10.77.0.11) has not answered a state read since "
+                                       "14:03:12",
+                                       0),
+              0u)
+        << findings[0].detail;
+}
+
 TEST(ConnectionDoctor, SaysWhoHoldsThePortAndWhatWasLookedAt) {
     DoctorFacts held = Facts({});
     held.port_held = true;

@@ -168,6 +168,11 @@ TEST_F(LivePanelTest, ASilentSwitcherIsShownUntilItAnswersAgain) {
     FollowOnce();
     ASSERT_TRUE(hub->silent_since().has_value());
     EXPECT_EQ(trace.Count("follow: no answer since 14:03:12 \n"), 1);
+    // The doctor says what can be told, with a search at hand.
+    EXPECT_TRUE(hub->doctor_note()->text().contains(
+        "6284 (10.77.0.11) has not answered a state read since 14:03:12"))
+        << hub->doctor_note()->text().toStdString();
+    EXPECT_EQ(hub->doctor_note()->fix_caption(), "Search again");
     FollowOnce();  // still silent: said once
     EXPECT_EQ(trace.Count("follow: no answer since 14:03:12 \n"), 1);
 
@@ -175,6 +180,7 @@ TEST_F(LivePanelTest, ASilentSwitcherIsShownUntilItAnswersAgain) {
     FollowOnce();
     EXPECT_FALSE(hub->silent_since().has_value());
     EXPECT_EQ(trace.Count("follow: the switcher answers again \n"), 1);
+    EXPECT_TRUE(hub->doctor_note()->text().isEmpty());
 }
 
 TEST_F(LivePanelTest, FollowingIsOffUntilAskedAndTheMenuRemembersIt) {
