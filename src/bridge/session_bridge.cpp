@@ -4,6 +4,7 @@
 #include <string>
 
 #include "scene/scene_folder.h"
+#include "session/connection_doctor.h"
 
 namespace bridge {
 namespace {
@@ -48,6 +49,25 @@ void SessionBridge::SendRequest(const devlink::OperatorRequest& request) {
         return;
     }
     session_.SubmitBridgeRequest(request);
+}
+
+void SessionBridge::OnRecordRead(const session::RecordRead& read) {
+    bridge_.OnStateRead(read.outcome, read.record);
+    if (read.outcome == devlink::StateRead::kTaken) silent_ = false;
+    if (read.outcome != devlink::StateRead::kNoAnswer || silent_ || !session_.has_switcher()) {
+        return;
+    }
+    silent_ = true;
+    LogWhySilent();
+}
+
+void SessionBridge::LogWhySilent() {
+    session::DoctorFacts facts = session::LookAtThisPc(session_.system());
+    const auto seen = session::SeenSwitchers(std::span(&session_.switcher(), 1));
+    facts.silence = session::SilenceSeen{seen.front(), session_.system().Now()};
+    for (const session::DoctorFinding& finding : session::Diagnose(facts)) {
+        log_("doctor: " + finding.cause + ": " + finding.detail + "; fix: " + finding.fix);
+    }
 }
 
 void SessionBridge::Tick() {

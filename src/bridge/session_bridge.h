@@ -41,9 +41,9 @@ class SessionBridge final : private BridgeHost, private session::SessionObserver
     void OnRequestSent(const devlink::OperatorRequest& request, bool sent) override {
         bridge_.OnCommandSent(request, sent);
     }
-    void OnRecordRead(const session::RecordRead& read) override {
-        bridge_.OnStateRead(read.outcome, read.record);
-    }
+    void OnRecordRead(const session::RecordRead& read) override;
+    // The switcher stopped answering: the doctor's findings, in the log.
+    void LogWhySilent();
 
     session::SwitcherSession& session_;
     BridgeLog log_;
@@ -52,6 +52,7 @@ class SessionBridge final : private BridgeHost, private session::SessionObserver
     session::ExchangeQueue::Dropped dropped_;
     std::size_t not_sent_ = 0;  // for want of a switcher
     std::optional<std::uint32_t> last_drop_line_ms_;
+    bool silent_ = false;  // the last read went unanswered
 };
 
 }  // namespace bridge
