@@ -131,7 +131,13 @@ bool WebBridge::AutoRunning() {
 }
 
 void WebBridge::OnRequestSent(const devlink::OperatorRequest& request, bool sent) {
-    if (request.code != devlink::CMD_AUTO || !sent) return;
+    if (!sent) return;
+    // What a page shows as not confirmed is the last take's news.
+    if (!unconfirmed_.empty()) {
+        unconfirmed_.clear();
+        Publish();
+    }
+    if (request.code != devlink::CMD_AUTO) return;
     // The panel's AUTO runs as well as one of ours.
     if (!auto_since_ms_) auto_since_ms_ = session_.system().TickMs();
     auto_sent_ = true;

@@ -87,6 +87,7 @@ struct WebServer::Impl {
     std::size_t open_connections = 0;
     asio::io_context io{1};
     tcp::acceptor acceptor{io};
+    std::uint16_t port = 0;  // set before the thread starts
     std::thread thread;
 
     // The I/O thread's own.
@@ -201,7 +202,10 @@ class WebSocketSession : public std::enable_shared_from_this<WebSocketSession> {
         socket_.read_message_max(kMaxWebSocketMessageBytes);
         socket_.async_accept(request, [self = shared_from_this()](beast::error_code error) {
             if (error) return;
-            self->server_.sockets.push_back(self);
+            auto& sockets = self->server_.sockets;
+            std::erase_if(sockets,
+                          [](const std::weak_ptr<WebSocketSession>& s) { return s.expired(); });
+            sockets.push_back(self);
             self->Send(self->StateMessage());
             self->Read();
         });
@@ -235,7 +239,10 @@ class WebSocketSession : public std::enable_shared_from_this<WebSocketSession> {
         buffer_.consume(buffer_.size());
         if (!InBudget()) {
             server_.Count(&WebRefusals::flooded);
-            if (++dropped_ > kMaxDroppedMessages) return;  // closed: nothing reads it any more
+            if (++dropped_ > kMaxDroppedMessages) {
+                beast::get_lowest_layer(socket_).close();
+                return;
+            }
             Read();
             return;
         }
@@ -488,15 +495,14 @@ std::optional<std::string> WebServer::Start() {
     if (!error) impl_->acceptor.bind(endpoint, error);
     if (!error) impl_->acceptor.listen(asio::socket_base::max_listen_connections, error);
     if (error) return error.message();
+    impl_->port = impl_->acceptor.local_endpoint(error).port();
     impl_->Accept();
     impl_->thread = std::thread([this] { impl_->io.run(); });
     return std::nullopt;
 }
 
 std::uint16_t WebServer::port() const {
-    beast::error_code error;
-    const tcp::endpoint endpoint = impl_->acceptor.local_endpoint(error);
-    return error ? 0 : endpoint.port();
+    return impl_->port;
 }
 
 std::vector<WebCall> WebServer::TakeCalls() {

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The web panel in a real browser: vaz-ctl serve --web-port against a
+# simulated switcher in the lab, and Debian's Chromium, headless, driven by
+# Selenium (web_browser_check.py): the page shows the switcher's state, a
+# tap on PGM 3 sends the panel key's frame and lights PGM 3 once the switcher
+# shows it, a change on the simulator's front panel appears, and a tally
+# page turns red and green. With VAZ_WEB_SCREENSHOTS=DIR it also saves the
+# pages' screenshots there. Without the lab's rights it exits 77 (skipped).
+# CTest sets VAZ_SIM and VAZ_CTL.
+set -uo pipefail
+readonly kSkipped=77
+readonly kWebPort=8080
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+if [ "${1:-}" != session ]; then
+  # shellcheck disable=SC2015 # skipped when either is missing
+  [ -x "${VAZ_SIM:-}" ] && [ -x "${VAZ_CTL:-}" ] || { echo "SKIPPED: simulator or vaz-ctl not built"; exit $kSkipped; }
+  for tool in /usr/bin/chromium /usr/bin/chromedriver; do
+    [ -x "$tool" ] || { echo "FAIL: $tool missing (scripts/setup --dev installs it)"; exit 1; }
+  done
+  # Debian's own Python, which sees Debian's python3-selenium.
+  /usr/bin/python3 -c "import selenium" 2>/dev/null || { echo "FAIL: python3-selenium missing (scripts/setup --dev installs it)"; exit 1; }
+  "$root/scripts/lab" run --devices 1 -- "$0" session
+  status=$?
+  [ $status -eq $kSkipped ] && echo "SKIPPED: the lab needs root (network namespaces)"
+  exit $status
+fi
+
+# Inside the lab, on the panel side: the browser talks to 127.0.0.1 only.
+work=$(mktemp -d /tmp/vaz-web-lab.XXXXXX)
+serve_pid=""
+cleanup() {
+  [ -n "$serve_pid" ] && kill "$serve_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# shellcheck source=tests/support/check.sh
+. "$root/tests/support/check.sh"
+read -r -a ips <<<"$VAZ_DEVICE_IPS"
+log=$work/serve.log
+
+"$VAZ_CTL" --device SIM1 serve --web-port $kWebPort --follow 200 2>"$log" &
+serve_pid=$!
+for ((i = 0; i < 200; i++)); do
+  grep -qF "the switcher answers" "$log" && break
+  kill -0 "$serve_pid" 2>/dev/null || break
+  sleep 0.05
+done
+check "serve answers with the web panel on" 1 "$(grep -c "web panel on port $kWebPort" "$log")"
+
+# PGM 3 as the panel's key sends it to SIM1 (type 0x42, id 1): A5 6C, length
+# 21, type, id, 01, nine zeros, code 0x80, 3, the 16-bit sum, AE.
+pgm3="to=${ips[0]} len=21 A5 6C 15 00 42 01 01 00 00 00 00 00 00 00 00 00 80 03 $(
+  sum=$((0xA5 + 0x6C + 0x15 + 0x42 + 0x01 + 0x01 + 0x80 + 0x03))
+  printf '%02X %02X' $((sum & 0xFF)) $((sum >> 8))
+) AE"
+screenshots=()
+[ -n "${VAZ_WEB_SCREENSHOTS:-}" ] && screenshots=(--screenshots "$VAZ_WEB_SCREENSHOTS")
+/usr/bin/python3 "$here/web_browser_check.py" "http://127.0.0.1:$kWebPort" "${screenshots[@]}"
+browser_failures=$?
+check "every check in the browser passed" 0 $browser_failures
+check "the tap on PGM 3 sent the panel key's frame once" 1 "$(grep -cF -- "$pgm3" "$VAZ_SIM_LOG")"
+check "serve logged the page's tap" 1 "$(grep -c "web: 202 PGM 3 from 127.0.0.1" "$log")"
+
+kill -INT "$serve_pid"
+wait "$serve_pid"
+check "serve stopped by Ctrl-C ends with status 0" 0 $?
+serve_pid=""
+[ "$failures" -eq 0 ] || { echo "serve's log:"; cat "$log"; }
+exit $((failures > 0))
