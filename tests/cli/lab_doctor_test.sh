@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
 # The connection doctor against a simulated switcher in the lab: all well;
 # UDP 7000 held by another program, named; a silent switcher, where the
-# search says why on standard error and ends with status 1. Without the
-# lab's rights it exits 77 (skipped). CTest sets VAZ_SIM and VAZ_CTL.
+# search says why on standard error and ends with status 1; and, in a second
+# lab, two switchers of one name. Without the lab's rights it exits 77
+# (skipped). CTest sets VAZ_SIM and VAZ_CTL.
 set -uo pipefail
 readonly kSkipped=77
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
+if [ "${1:-}" = twins ]; then
+  # shellcheck source=tests/support/check.sh
+  . "$root/tests/support/check.sh"
+  out=$("$VAZ_CTL" doctor)
+  check "one name twice ends with status 1" 1 $?
+  check "one name twice is told with both addresses" \
+    "same-name: the name SIM1 answers from 2 addresses: 10.77.0.11, 10.77.0.200" "$(head -n 1 <<<"$out")"
+  [ "$failures" -eq 0 ] || exit 1
+  exit 0
+fi
 if [ "${1:-}" != session ]; then
   # shellcheck disable=SC2015 # skipped when either is missing
   [ -x "${VAZ_SIM:-}" ] && [ -x "${VAZ_CTL:-}" ] || { echo "SKIPPED: simulator or vaz-ctl not built"; exit $kSkipped; }
@@ -15,7 +26,9 @@ if [ "${1:-}" != session ]; then
   "$root/scripts/lab" run --devices 1 -- "$0" session
   status=$?
   [ $status -eq $kSkipped ] && echo "SKIPPED: the lab needs root (network namespaces)"
-  exit $status
+  [ $status -ne 0 ] && exit $status
+  "$root/scripts/lab" run --devices 1 --sim "--device name=SIM1,ip=10.77.0.200" -- "$0" twins
+  exit $?
 fi
 
 # Inside the lab, on the panel side.
