@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/command_catalogue.h"
+#include "power_on_record.h"
 
 namespace {
 
@@ -19,20 +20,7 @@ using scene::RecallOptions;
 using scene::Scene;
 using scene::SceneRequest;
 
-SwitcherAllData PowerOn() {
-    SwitcherAllData record;
-    record.pgmCh = 1;
-    record.pvwCh = 2;
-    record.AudioType = devlink::kAudioTypeAfv;
-    record.AudioCh1 = 7;
-    record.AudioVol1 = 50;
-    record.AudioCh2 = 8;
-    record.AudioVol2 = 50;
-    record.TransType = devlink::kTransTypeMix;
-    record.PIP_Bor_Width = 2;
-    record.outputReso = 0x07;
-    return record;
-}
+using scene_test::PowerOn;
 
 // A scene holding only the given settings, with the given values.
 Scene Holding(const std::vector<std::pair<const char*, std::uint16_t>>& settings) {

@@ -15,6 +15,7 @@
 #include "fake_switcher.h"
 #include "link/command_catalogue.h"
 #include "link_harness.h"
+#include "power_on_record.h"
 
 namespace {
 
@@ -23,19 +24,7 @@ using scene::Scene;
 using scene::SceneRecall;
 using testing_support::kDeviceA;
 
-SwitcherAllData PowerOn() {
-    SwitcherAllData record;
-    record.pgmCh = 1;
-    record.pvwCh = 2;
-    record.AudioCh1 = 7;
-    record.AudioVol1 = 50;
-    record.AudioCh2 = 8;
-    record.AudioVol2 = 50;
-    record.TransType = devlink::kTransTypeMix;
-    record.PIP_Bor_Width = 2;
-    record.outputReso = 0x07;
-    return record;
-}
+using scene_test::PowerOn;
 
 // Every setting away from the power-on record, the PIP window where a
 // large one fits.
