@@ -137,7 +137,8 @@ std::optional<std::uint32_t> SwitcherSession::MsUntilDue() const {
 bool SwitcherSession::RunDue() {
     if (follow_.TakeDue(system_.TickMs())) FollowNow();
     if (RunNext()) return true;
-    if (task_ == nullptr || host_->CalmNow() == Calm::kBusy) return false;
+    // A task reads as well as sends: only at a moment when anything may run.
+    if (task_ == nullptr || host_->CalmNow() != Calm::kQuiet) return false;
     SessionTask* task = task_;
     if (!task->Turn(*this) && task_ == task) task_ = nullptr;
     return true;

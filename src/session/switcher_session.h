@@ -26,8 +26,8 @@ struct Unconfirmed;
 class SwitcherSession;
 
 // Work of many exchanges (a scene's recall), run one exchange a turn of the
-// session's, after the operator's and show control's and only at a moment
-// that is not busy.
+// session's, after the operator's and show control's and only at a quiet
+// moment (no AUTO running, no slider held, no box open).
 class SessionTask {
   public:
     virtual ~SessionTask() = default;
