@@ -101,6 +101,9 @@ std::string ParseDevice(std::string_view text, std::size_t index, DeviceConfig& 
         } else if (key == "ip") {
             device.address = net::ParseIpv4(value);
             if (!device.address) return "bad device address: " + std::string(value);
+        } else if (key == "conflict") {
+            if (value != "yes") return "bad device conflict (only yes): " + std::string(value);
+            device.address_conflict = true;
         } else if (key == "type" || key == "id" || key == "variant") {
             const auto byte = ParseByte(value);
             if (!byte) return "bad device " + std::string(key) + ": " + std::string(value);
@@ -198,9 +201,13 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
                                       "\" holds \"-\", a byte, \"-\" with the end mark: the panel "
                                       "lists it more than once");
         }
+        if (device.address_conflict && !device.address) {
+            return fail("a device with conflict=yes needs ip=");
+        }
         for (std::size_t b = 0; b < a; ++b) {
             const bool same_any = !device.address || !options.devices[b].address;
-            if (same_any || *device.address == *options.devices[b].address) {
+            const bool same = same_any || *device.address == *options.devices[b].address;
+            if (same && !(device.address_conflict && options.devices[b].address)) {
                 return fail("two devices share an address (a device without ip= takes them all)");
             }
         }
@@ -215,9 +222,11 @@ std::string HelpText() {
 Usage: vaz-switcher-sim [options]
 
 Devices (one run serves several):
-  --device name=NAME[,ip=A.B.C.D][,type=N][,id=N][,variant=N]
+  --device name=NAME[,ip=A.B.C.D][,type=N][,id=N][,variant=N][,conflict=yes]
         Add a device; repeat for more. Without ip= the device answers on any
-        local address (only when it is the only device). Defaults: name
+        local address (only when it is the only device). conflict=yes lets it
+        share the address of a device before it, as two switchers set to one
+        address would: both answer everything sent there. Defaults: name
         VAZ6284, type 0x42, id = its position (1, 2, ...), variant 0x21.
         Numbers are decimal or 0x-prefixed hexadecimal.
   --state HEX     Power-on state of every device: the 23-byte record as 46 hex

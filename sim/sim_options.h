@@ -18,6 +18,9 @@ struct DeviceConfig {
     std::string name;
     // Unset: the device answers on whatever local address it is reached at.
     std::optional<std::uint32_t> address;
+    // Shares its address with a device listed before it, on purpose: two
+    // switchers set to one address on a network, each answering.
+    bool address_conflict = false;
     Identity identity;
 };
 

@@ -50,6 +50,25 @@ std::optional<std::uint32_t> FreeLooking(const net::InterfaceAddress& network,
     return std::nullopt;
 }
 
+// A switcher that answered from outside every network of this PC. The
+// change of address goes to it directly, so it needs a route there: where
+// this PC has none, a second address in the switcher's network gives one.
+DoctorFinding OutsideFinding(const SwitcherSeen& switcher, const net::InterfaceAddress& network,
+                             const std::vector<SwitcherSeen>& found) {
+    DoctorFinding outside{"other-network",
+                          switcher.name + " answered from " + IpText(switcher.ip) +
+                              ", outside every network of this PC (" + Described(network) + ")",
+                          "", FreeLooking(network, found)};
+    const std::string set_ip = outside.suggested_ip
+                                   ? "vaz-ctl --device-name \"" + switcher.name + "\" set-ip " +
+                                         IpText(*outside.suggested_ip)
+                                   : "set-ip";
+    outside.fix = "move it into this PC's network: " + set_ip +
+                  "; if that finds the network unreachable, give this PC an address in the "
+                  "switcher's network for the while, and try again";
+    return outside;
+}
+
 }  // namespace
 
 std::string IpText(std::uint32_t ip) {
@@ -97,7 +116,6 @@ std::vector<DoctorFinding> Diagnose(const DoctorFacts& facts) {
                  ? "close the other switcher-control programs (another VA_ZERIDIVE, vaz-ctl serve) "
                    "and try again"
                  : "end that program, or stop it using the port, and try again",
-             {},
              {}});
         return findings;
     }
@@ -114,7 +132,6 @@ std::vector<DoctorFinding> Diagnose(const DoctorFacts& facts) {
                  "not known",
              "check its power and cable; search again (SCANNING): if it answers the search but "
              "not the panel, switch it off and on",
-             {},
              {}});
     }
     std::vector<net::InterfaceAddress> reaching;
@@ -133,7 +150,6 @@ std::vector<DoctorFinding> Diagnose(const DoctorFacts& facts) {
                      (names.empty() ? std::string() : " (looked at: " + names + ")"),
                  "connect this PC to the switcher's network (cable or Wi-Fi) and give it an IPv4 "
                  "address",
-                 {},
                  {}});
         } else if (facts.searched) {
             std::string networks;
@@ -148,7 +164,6 @@ std::vector<DoctorFinding> Diagnose(const DoctorFacts& facts) {
                                       "rule \"VA_ZERIDIVE UDP 7000\" that the installer offers "
                                       "and the README gives)"
                                     : "allow UDP port 7000 in this PC's firewall"),
-                 {},
                  {}});
         }
         return findings;
@@ -165,16 +180,10 @@ std::vector<DoctorFinding> Diagnose(const DoctorFacts& facts) {
                                                 return !Loopback(a) && InNetwork(switcher.ip, a);
                                             });
         if (!reachable) {
-            DoctorFinding outside{"other-network",
-                                  switcher.name + " answered from " + IpText(switcher.ip) +
-                                      ", outside every network of this PC (" +
-                                      Described(reaching.front()) + ")",
-                                  "", switcher.name, FreeLooking(reaching.front(), facts.found)};
-            outside.fix = outside.suggested_ip
-                              ? "move it into this PC's network: vaz-ctl --device-name \"" +
-                                    switcher.name + "\" set-ip " + IpText(*outside.suggested_ip)
-                              : "move it into this PC's network with set-ip";
-            findings.push_back(std::move(outside));
+            // Its silence to the state read is this, not a firewall: the read
+            // goes by this PC's routes, which may not lead there.
+            findings.push_back(OutsideFinding(switcher, reaching.front(), facts.found));
+            continue;
         }
         if (switcher.answered_read == false) {
             findings.push_back({"no-state-answer",
@@ -183,7 +192,6 @@ std::vector<DoctorFinding> Diagnose(const DoctorFacts& facts) {
                                 "a firewall may let the broadcast through but not the reply; "
                                 "check that nothing else on this PC answers as a switcher, and "
                                 "power the switcher off and on",
-                                {},
                                 {}});
         }
     }
@@ -196,7 +204,6 @@ std::vector<DoctorFinding> Diagnose(const DoctorFacts& facts) {
              std::to_string(names.size()) + " switchers answer from " + IpText(ip) + ": " + who,
              "give each switcher its own address (set-ip, one at a time, with the "
              "others off)",
-             {},
              {}});
     }
     for (const auto& [name, ips] : by_name) {
@@ -207,7 +214,6 @@ std::vector<DoctorFinding> Diagnose(const DoctorFacts& facts) {
                             "the name " + name + " answers from " + std::to_string(ips.size()) +
                                 " addresses: " + where,
                             "choose the switcher by its address (--device A.B.C.D)",
-                            {},
                             {}});
     }
     if (findings.empty()) {
@@ -216,7 +222,6 @@ std::vector<DoctorFinding> Diagnose(const DoctorFacts& facts) {
              std::to_string(facts.found.size()) +
                  (facts.found.size() == 1 ? " switcher answers" : " switchers answer"),
              "nothing to mend",
-             {},
              {}});
     }
     return findings;

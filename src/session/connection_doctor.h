@@ -47,7 +47,6 @@ struct DoctorFinding {
     std::string fix;     // what to do
     // A switcher outside this PC's networks: a free-looking address for it
     // in the first network that has a broadcast, for the existing set-ip.
-    std::optional<std::string> move_switcher;  // its shown name
     std::optional<std::uint32_t> suggested_ip;
 };
 

@@ -48,6 +48,9 @@ TEST(ConnectionDoctor, TellsEachCauseApart) {
         {"nobody answered", Facts({}), {"no-answer"}},
         {"all well", Facts({{"SIM1", 0x0A4D000B, true}}), {"found"}},
         {"another network", Facts({{"SIM1", 0xC0A8010A, true}}), {"other-network"}},
+        {"another network, its state read unanswered: no firewall blamed",
+         Facts({{"SIM1", 0xC0A8010A, false}}),
+         {"other-network"}},
         {"no state answer", Facts({{"SIM1", 0x0A4D000B, false}}), {"no-state-answer"}},
         {"one address twice",
          Facts({{"SIM1", 0x0A4D000B, true}, {"SIM2", 0x0A4D000B, true}}),
@@ -115,9 +118,12 @@ TEST(ConnectionDoctor, OffersSetIpWithAFreeLookingAddressInThisPcsNetwork) {
     EXPECT_NE(ip, 0x0A4D0001u) << "not this PC";
     EXPECT_NE(ip, 0x0A4D00CDu) << "not another switcher";
     EXPECT_NE(ip & 0xFF, 0xFFu) << "not the broadcast";
-    EXPECT_EQ(finding.fix,
-              "move it into this PC's network: vaz-ctl --device-name \"SIM1\" set-ip " +
-                  session::IpText(ip));
+    EXPECT_EQ(finding.fix.rfind("move it into this PC's network: vaz-ctl --device-name \"SIM1\" "
+                                "set-ip " +
+                                    session::IpText(ip) + "; ",
+                                0),
+              0u)
+        << finding.fix;
     EXPECT_NE(finding.detail.find("192.168.1.10"), std::string::npos) << finding.detail;
 }
 

@@ -25,6 +25,17 @@ TEST(SimOptions, DevicesTakeTheirItemsAndDefaults) {
     EXPECT_EQ(devices[1].identity.dev_variant, 0x21);
 }
 
+TEST(SimOptions, TwoDevicesShareAnAddressOnlyWhenToldTo) {
+    const auto parsed = Parse({"--device", "name=CAM1,ip=10.77.0.11", "--device",
+                               "name=CAM2,ip=10.77.0.11,conflict=yes"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const auto& devices = parsed.options->devices;
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_FALSE(devices[0].address_conflict);
+    EXPECT_TRUE(devices[1].address_conflict);
+    EXPECT_EQ(devices[1].address, devices[0].address);
+}
+
 TEST(SimOptions, WithoutDevicesOneAnswersOnAnyAddress) {
     const auto parsed = Parse({});
     ASSERT_TRUE(parsed.options);
@@ -101,6 +112,9 @@ TEST(SimOptions, RejectsBadInputWithAReason) {
         {"--device", "nameA"},
         {"--device", "name=A,ip=10.77.0.11", "--device", "name=B,ip=10.77.0.11"},
         {"--device", "name=A", "--device", "name=B,ip=10.77.0.12"},
+        {"--device", "name=A", "--device", "name=B,ip=10.77.0.12,conflict=yes"},
+        {"--device", "name=A,ip=10.77.0.11", "--device", "name=B,ip=10.77.0.11,conflict=no"},
+        {"--device", "name=A,conflict=yes"},
     };
     for (const auto& args : cases) {
         std::string joined;
