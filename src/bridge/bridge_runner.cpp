@@ -1,6 +1,7 @@
 #include "bridge_runner.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -67,14 +68,16 @@ bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
             session.AskRead();
         }
     }
+    // A web command wakes the wait as an OSC datagram does.
+    const std::array<net::SocketHandle, 2> watched{bridge.OscSocket(),
+                                                   web ? web->WakeSocket() : net::kNoSocket};
     while (!stop_requested()) {
         bridge.Tick();
         run_due();
         if (stop_requested()) break;
-        const std::uint32_t wait =
-            std::min({bridge.MsUntilDue(), session.MsUntilDue().value_or(kStopCheckMs),
-                      web ? kWebPollMs : kStopCheckMs});
-        session.system().WaitReadable(bridge.OscSocket(), wait);
+        const std::uint32_t wait = std::min(
+            {bridge.MsUntilDue(), session.MsUntilDue().value_or(kStopCheckMs), kStopCheckMs});
+        session.system().WaitAnyReadable(watched, wait);
         take_commands();
         run_due();
     }

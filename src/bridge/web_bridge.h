@@ -2,7 +2,8 @@
 // commands as OSC (the operator's command table, into the session's one
 // queue behind the operator), and see the switcher as the session's reads
 // announce it. The web server runs on a thread of its own; this side runs
-// on the session's, polled by its host like the bridge.
+// on the session's, whose host waits on the wake socket beside its others
+// and calls Poll when it turns readable.
 #pragma once
 
 #include <memory>
@@ -16,9 +17,9 @@
 
 namespace bridge {
 
-// How often the host polls while the web panel is on: a tap waits at most
-// this long for the session's thread.
-inline constexpr std::uint32_t kWebPollMs = 5;
+// How long what was refused may wait for the log: a host whose other work
+// leaves it longer idle calls Poll at least this often.
+inline constexpr std::uint32_t kWebLogLookMs = 1000;
 
 class WebBridge final : private session::SessionObserver {
   public:
@@ -30,7 +31,10 @@ class WebBridge final : private session::SessionObserver {
     // Listens; false, logged, when the port cannot be had.
     bool Open();
     std::uint16_t port() const { return server_.port(); }
-    // Carries out and answers the commands waiting, and logs what was refused.
+    // Readable when commands wait for Poll (a real socket, on loopback).
+    net::SocketHandle WakeSocket() const { return server_.WakeSocket(); }
+    // Carries out and answers the commands waiting, and logs what was
+    // refused; the log's lines may wait for the host's next turn.
     void Poll();
 
     // A take the session could not confirm, shown on the pages.

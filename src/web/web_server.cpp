@@ -3,6 +3,7 @@
 
 #include <array>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/udp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -26,6 +27,7 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
+using udp = asio::ip::udp;
 using Request = http::request<http::string_body>;
 using Response = http::response<http::string_body>;
 using Clock = std::chrono::steady_clock;
@@ -88,6 +90,10 @@ struct WebServer::Impl {
     asio::io_context io{1};
     tcp::acceptor acceptor{io};
     std::uint16_t port = 0;  // set before the thread starts
+    // The wake's two ends: the session's thread reads wake_in, this
+    // thread writes wake_out; each is connected to the other.
+    udp::socket wake_in{io};
+    udp::socket wake_out{io};
     std::thread thread;
 
     // The I/O thread's own.
@@ -104,6 +110,9 @@ struct WebServer::Impl {
     // Shared with the session's thread.
     std::mutex mutex;
     std::deque<WebCall> calls;
+    // A wake is on its way and the calls have not been taken since: one
+    // datagram for any number of calls.
+    bool wake_sent = false;
     std::vector<std::string> log_lines;
     WebRefusals refusals;
 
@@ -131,7 +140,32 @@ struct WebServer::Impl {
         const std::uint64_t id = ++next_call;
         calls.push_back({id, std::move(words), peer});
         waiting.emplace(id, std::move(reply));
+        if (!std::exchange(wake_sent, true)) {
+            static constexpr std::array<char, 1> kWake{'w'};
+            beast::error_code ignored;
+            wake_out.send(asio::buffer(kWake), 0, ignored);
+        }
         return true;
+    }
+    // Connects the wake's two ends on 127.0.0.1, ports the system picks.
+    void OpenWake(beast::error_code& error) {
+        const udp::endpoint loopback(asio::ip::address_v4::loopback(), 0);
+        for (udp::socket* end : {&wake_in, &wake_out}) {
+            if (!error) end->open(udp::v4(), error);
+            if (!error) end->bind(loopback, error);
+        }
+        udp::endpoint in_end;
+        udp::endpoint out_end;
+        if (!error) in_end = wake_in.local_endpoint(error);
+        if (!error) out_end = wake_out.local_endpoint(error);
+        if (!error) wake_in.connect(out_end, error);
+        if (!error) wake_out.connect(in_end, error);
+        if (!error) wake_in.non_blocking(true, error);
+    }
+    void EmptyWake() {
+        std::array<char, 16> datagram{};
+        beast::error_code error;
+        while (!error) wake_in.receive(asio::buffer(datagram), 0, error);
     }
     bool HasPinSession(std::string_view token) const {
         return !token.empty() &&
@@ -494,6 +528,7 @@ std::optional<std::string> WebServer::Start() {
     if (!error) impl_->acceptor.set_option(asio::socket_base::reuse_address(true), error);
     if (!error) impl_->acceptor.bind(endpoint, error);
     if (!error) impl_->acceptor.listen(asio::socket_base::max_listen_connections, error);
+    if (!error) impl_->OpenWake(error);
     if (error) return error.message();
     impl_->port = impl_->acceptor.local_endpoint(error).port();
     impl_->Accept();
@@ -505,8 +540,16 @@ std::uint16_t WebServer::port() const {
     return impl_->port;
 }
 
+std::intptr_t WebServer::WakeSocket() const {
+    return static_cast<std::intptr_t>(impl_->wake_in.native_handle());
+}
+
 std::vector<WebCall> WebServer::TakeCalls() {
+    // Emptied before the calls are taken: a call that comes after them
+    // sends a wake of its own.
+    impl_->EmptyWake();
     const std::scoped_lock lock(impl_->mutex);
+    impl_->wake_sent = false;
     std::vector<WebCall> taken(std::make_move_iterator(impl_->calls.begin()),
                                std::make_move_iterator(impl_->calls.end()));
     impl_->calls.clear();

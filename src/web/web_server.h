@@ -2,7 +2,8 @@
 // of its own. It serves the built-in pages and the state it was last given,
 // and hands every command to the thread that owns the switcher's session:
 // that thread takes them (TakeCalls), carries them out in the session's
-// queue and answers each one (Answer). Everything received is bounded; what
+// queue and answers each one (Answer). It need not look for them: the wake
+// socket turns readable when a command waits. Everything received is bounded; what
 // is refused is counted for the log, never written to it raw.
 #pragma once
 
@@ -77,6 +78,12 @@ class WebServer {
     std::optional<std::string> Start();
     // The port it listens on.
     std::uint16_t port() const;
+
+    // A UDP socket on 127.0.0.1 that turns readable when a command waits,
+    // for the session's thread to wait on beside its own sockets. It is
+    // connected to the server's own sender, so no other datagram reaches it;
+    // TakeCalls empties it.
+    std::intptr_t WakeSocket() const;
 
     // The session's thread's side, safe from any thread.
     std::vector<WebCall> TakeCalls();

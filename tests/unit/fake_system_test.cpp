@@ -48,6 +48,25 @@ TEST(FakeSystem, AWaitEndsAtTheNextDatagramForThatSocket) {
     EXPECT_EQ(system.elapsed_ms(), 120u) << "the link's datagram had arrived already";
 }
 
+TEST(FakeSystem, AWaitOnSeveralSocketsEndsAtTheFirstDatagramForAnyOfThem) {
+    net::FakeSystem system;
+    const net::SocketHandle link = Bound(system, 7000);
+    const net::SocketHandle osc = Bound(system, 9000);
+    const net::SocketHandle other = Bound(system, 9100);
+    system.DeliverTo(40, kSender, 9100, {0x91});
+    system.DeliverTo(120, kSender, 9000, {0x90});
+    system.DeliverTo(200, kSender, 7000, {0x70});
+    const std::array<net::SocketHandle, 3> watched{link, net::kNoSocket, osc};
+    system.WaitAnyReadable(watched, 500);
+    EXPECT_EQ(system.elapsed_ms(), 120u) << "the unwatched socket's datagram wakes nobody";
+    EXPECT_EQ(FirstByte(system, osc), 0x90);
+    system.WaitAnyReadable(watched, 500);
+    EXPECT_EQ(system.elapsed_ms(), 200u);
+    system.WaitAnyReadable(std::span<const net::SocketHandle>{}, 30);
+    EXPECT_EQ(system.elapsed_ms(), 230u) << "nothing to watch: the wait keeps its time";
+    EXPECT_EQ(FirstByte(system, other), 0x91);
+}
+
 TEST(FakeSystem, ClosingOneSocketDropsOnlyWhatHadReachedIt) {
     net::FakeSystem system;
     const net::SocketHandle link = Bound(system, 7000);

@@ -4,6 +4,7 @@
 // can also send what no browser would.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "link/command_catalogue.h"
 #include "link/frame.h"
 #include "link_harness.h"
+#include "net/real_system.h"
 #include "session/take_confirmation.h"
 #include "web/web_server.h"
 #include "web_bridge.h"
@@ -278,6 +280,72 @@ TEST_F(WebApiTest, TheThirtyThirdConnectionIsRefusedAndCounted) {
     EXPECT_EQ(status, 200) << "a place given back is taken again";
     EXPECT_TRUE(
         PumpUntil([this] { return Logged("web: refused 1 connections (32 open already)"); }));
+}
+
+TEST_F(WebApiTest, AWaitingCommandWakesTheSessionsThread) {
+    net::RealSystem real;
+    ASSERT_TRUE(real.Startup());
+    const std::array<net::SocketHandle, 1> wake{web_.WakeSocket()};
+    std::array<std::uint8_t, 8> datagram{};
+    EXPECT_EQ(real.ReceiveFrom(wake[0], datagram).status, net::ReceiveStatus::kNothing)
+        << "no command waits yet";
+    auto answer = std::async(std::launch::async, [this] {
+        return HttpConnection(port_).Exchange(RawRequest("POST", "/api/pvw/2", port_));
+    });
+    // A bound no wake takes: the session's thread does not look before it.
+    real.WaitAnyReadable(wake, 30'000);
+    EXPECT_EQ(real.ReceiveFrom(wake[0], datagram).status, net::ReceiveStatus::kDatagram);
+    while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) Pump();
+    EXPECT_EQ(answer.get().status, 202);
+}
+
+TEST_F(WebApiTest, AFloodFromAPageNeverHoldsAnOperatorsKeyBack) {
+    constexpr int kFlood = 100;
+    const std::string origin = OwnOrigin();
+    auto flood = std::async(std::launch::async, [this, origin] {
+        WebSocketClient page(port_, origin);
+        int answered = 0;
+        if (!page.opened() || !page.Receive()) return answered;
+        for (int i = 0; i < kFlood; ++i) page.Send(i % 2 == 0 ? "pgm/2" : "pgm/3");
+        // Taps past the page's rate are dropped unanswered.
+        while (answered < web::kWebSocketMessagesPerSecond) {
+            const std::optional<std::string> message = page.Receive();
+            if (!message) break;
+            answered += message->starts_with(R"({"type":"answer")");
+        }
+        return answered;
+    });
+    // The operator presses PVW 4 while the page's taps come in.
+    const devlink::OperatorRequest key{devlink::CMD_PVW, 4};
+    std::optional<std::uint64_t> pressed_at;
+    while (flood.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+        web_.Poll();
+        if (!pressed_at && Logged("web: 202 PGM")) {
+            pressed_at = harness_.system.elapsed_ms();
+            harness_.session.Send(key);
+        }
+        while (harness_.session.RunDue()) {
+        }
+        harness_.system.WaitReadable(net::kNoSocket, 10);
+    }
+    EXPECT_GT(flood.get(), 0) << "the page's taps were carried out";
+    ASSERT_TRUE(pressed_at.has_value());
+    ASSERT_TRUE(PumpUntil(
+        [this] { return harness_.session.queue().empty() && harness_.session.takes_settled(); }));
+
+    const devlink::Frame frame = devlink::BuildRequest(harness_.session.switcher(), key.code, 4);
+    std::vector<std::uint64_t> key_sent_at;
+    for (const auto& sent : harness_.system.sent()) {
+        if (sent.to == kDeviceA &&
+            std::equal(sent.bytes.begin(), sent.bytes.end(), frame.bytes.begin(),
+                       frame.bytes.begin() + frame.size)) {
+            key_sent_at.push_back(sent.at_ms);
+        }
+    }
+    EXPECT_EQ(key_sent_at, std::vector<std::uint64_t>{*pressed_at}) << "sent once, when pressed";
+    EXPECT_EQ(switcher_.state().pvwCh, 4) << "no tap of the flood undid the operator's";
+    EXPECT_LT(FramesSent(devlink::CMD_PGM, 2) + FramesSent(devlink::CMD_PGM, 3), kFlood)
+        << "the page's rate bounds what its flood sends";
 }
 
 class WebPinTest : public WebApiTest {

@@ -94,8 +94,13 @@ Received FakeSystem::ReceiveFrom(SocketHandle socket, std::span<std::uint8_t> bu
 }
 
 void FakeSystem::WaitReadable(SocketHandle socket, std::uint32_t timeout_ms) {
+    WaitAnyReadable({&socket, 1}, timeout_ms);
+}
+
+void FakeSystem::WaitAnyReadable(std::span<const SocketHandle> sockets, std::uint32_t timeout_ms) {
     std::uint64_t wake = now_ms_ + timeout_ms;
-    if (IsOpen(socket)) {
+    for (const SocketHandle socket : sockets) {
+        if (!IsOpen(socket)) continue;
         const auto next = EarliestIncoming(socket);
         if (next != incoming_.end()) wake = std::min(wake, next->at_ms);
     }

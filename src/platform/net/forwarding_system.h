@@ -27,6 +27,9 @@ class ForwardingSystem : public System {
     void WaitReadable(SocketHandle socket, std::uint32_t timeout_ms) override {
         inner_.WaitReadable(socket, timeout_ms);
     }
+    void WaitAnyReadable(std::span<const SocketHandle> sockets, std::uint32_t timeout_ms) override {
+        inner_.WaitAnyReadable(sockets, timeout_ms);
+    }
     void Close(SocketHandle socket) override { inner_.Close(socket); }
     std::vector<InterfaceAddress> LocalAddresses() override { return inner_.LocalAddresses(); }
     std::string LastErrorText() override { return inner_.LastErrorText(); }

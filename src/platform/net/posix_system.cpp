@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <thread>
+#include <vector>
 
 namespace net {
 namespace {
@@ -79,17 +80,24 @@ Received PosixSystem::ReceiveFrom(SocketHandle socket, std::span<std::uint8_t> b
 }
 
 void PosixSystem::WaitReadable(SocketHandle socket, std::uint32_t timeout_ms) {
-    if (socket == kNoSocket) {
+    WaitAnyReadable({&socket, 1}, timeout_ms);
+}
+
+void PosixSystem::WaitAnyReadable(std::span<const SocketHandle> sockets, std::uint32_t timeout_ms) {
+    std::vector<pollfd> watched;
+    for (const SocketHandle socket : sockets) {
+        if (socket != kNoSocket) watched.push_back({Fd(socket), POLLIN, 0});
+    }
+    if (watched.empty()) {
         SleepMs(timeout_ms);
         return;
     }
-    pollfd watched{Fd(socket), POLLIN, 0};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return;
-        const int ready = ::poll(&watched, 1, static_cast<int>(left.count()));
+        const int ready = ::poll(watched.data(), watched.size(), static_cast<int>(left.count()));
         if (ready >= 0 || errno != EINTR) return;
     }
 }

@@ -74,6 +74,10 @@ class System {
     virtual Received ReceiveFrom(SocketHandle socket, std::span<std::uint8_t> buffer) = 0;
     // Sleeps until a datagram is waiting on the socket or timeout_ms has passed.
     virtual void WaitReadable(SocketHandle socket, std::uint32_t timeout_ms) = 0;
+    // Sleeps until a datagram is waiting on any of the sockets or timeout_ms
+    // has passed: a host that listens on more than one socket waits once.
+    virtual void WaitAnyReadable(std::span<const SocketHandle> sockets,
+                                 std::uint32_t timeout_ms) = 0;
     virtual void Close(SocketHandle socket) = 0;
     // Why the last socket step on this thread failed, in the system's words;
     // empty where the system gives no reason.

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 // Windows 10 1803 and later; older headers lack the name.
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -28,12 +29,12 @@ sockaddr_in ToSockaddr(Endpoint endpoint) {
     return address;
 }
 
-// Readable within timeout_ms: 1 yes, 0 no, SOCKET_ERROR for a socket select
-// will not watch (closed, or never bound).
-int Readable(SocketHandle socket, std::uint32_t timeout_ms) {
+// One of the sockets readable within timeout_ms: 1 or more yes, 0 no,
+// SOCKET_ERROR for a socket select will not watch (closed, or never bound).
+int Readable(std::span<const SocketHandle> sockets, std::uint32_t timeout_ms) {
     fd_set watched;
     FD_ZERO(&watched);
-    FD_SET(Native(socket), &watched);
+    for (const SocketHandle socket : sockets) FD_SET(Native(socket), &watched);
     timeval timeout{static_cast<long>(timeout_ms / 1000),
                     static_cast<long>(timeout_ms % 1000) * 1000};
     return ::select(0, &watched, nullptr, nullptr, &timeout);
@@ -108,7 +109,7 @@ Received WinsockSystem::ReceiveFrom(SocketHandle socket, std::span<std::uint8_t>
     Received received;
     // Winsock has no per-call MSG_DONTWAIT: look first, so a receive never
     // blocks on a socket left blocking.
-    if (Readable(socket, 0) != 1) return received;
+    if (Readable({&socket, 1}, 0) != 1) return received;
     sockaddr_in source{};
     int source_length = sizeof source;
     const int length = ::recvfrom(Native(socket), reinterpret_cast<char*>(buffer.data()),
@@ -129,10 +130,19 @@ Received WinsockSystem::ReceiveFrom(SocketHandle socket, std::span<std::uint8_t>
 }
 
 void WinsockSystem::WaitReadable(SocketHandle socket, std::uint32_t timeout_ms) {
+    WaitAnyReadable({&socket, 1}, timeout_ms);
+}
+
+void WinsockSystem::WaitAnyReadable(std::span<const SocketHandle> sockets,
+                                    std::uint32_t timeout_ms) {
     // select() is never interrupted by a signal on Windows. A socket it
     // refuses (one whose bind failed) still waits out its time, so the
     // caller's deadline holds without spinning.
-    if (socket == kNoSocket || Readable(socket, timeout_ms) == SOCKET_ERROR) SleepMs(timeout_ms);
+    std::vector<SocketHandle> watched;
+    for (const SocketHandle socket : sockets) {
+        if (socket != kNoSocket && watched.size() < FD_SETSIZE) watched.push_back(socket);
+    }
+    if (watched.empty() || Readable(watched, timeout_ms) == SOCKET_ERROR) SleepMs(timeout_ms);
 }
 
 void WinsockSystem::Close(SocketHandle socket) {

@@ -25,6 +25,7 @@ class WinsockSystem final : public System {
     int SendTo(SocketHandle socket, std::span<const std::uint8_t> bytes, Endpoint to) override;
     Received ReceiveFrom(SocketHandle socket, std::span<std::uint8_t> buffer) override;
     void WaitReadable(SocketHandle socket, std::uint32_t timeout_ms) override;
+    void WaitAnyReadable(std::span<const SocketHandle> sockets, std::uint32_t timeout_ms) override;
     void Close(SocketHandle socket) override;
     std::string LastErrorText() override;
     bool LastErrorWasAddressInUse() override;
