@@ -1,5 +1,6 @@
 #include "doctor_note.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -10,6 +11,26 @@ constexpr int kWidth = 530;
 constexpr int kHeight = 58;
 constexpr int kButtonWidth = 110;
 
+// The text as it fits the label, words dropped from the end for an ellipsis
+// where it does not; the whole of it is the label's tool tip.
+QString Fitted(QLabel& label, const QString& text) {
+    label.ensurePolished();
+    const QFontMetrics metrics(label.font());
+    const auto fits = [&](const QString& candidate) {
+        return metrics
+                   .boundingRect(QRect(0, 0, label.width(), 10 * kHeight), Qt::TextWordWrap,
+                                 candidate)
+                   .height() <= label.height();
+    };
+    if (fits(text)) return text;
+    QString cut = text;
+    while (!cut.isEmpty() && !fits(cut + QChar(0x2026))) {
+        const qsizetype space = cut.lastIndexOf(QLatin1Char(' '));
+        cut.truncate(space > 0 ? space : cut.size() - 1);
+    }
+    return cut + QChar(0x2026);
+}
+
 }  // namespace
 
 DoctorNote::DoctorNote(QWidget* parent, Fixes fixes) : QWidget(parent), fixes_(std::move(fixes)) {
@@ -18,6 +39,7 @@ DoctorNote::DoctorNote(QWidget* parent, Fixes fixes) : QWidget(parent), fixes_(s
     text_ = new QLabel(this);
     text_->setTextFormat(Qt::PlainText);
     text_->setWordWrap(true);
+    text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text_->setGeometry(0, 0, kWidth - kButtonWidth - 8, kHeight);
     text_->setStyleSheet("color: rgb(230, 120, 110); font-size: 11px;");
     fix_ = new QPushButton(this);
@@ -37,8 +59,9 @@ void DoctorNote::Show(const std::vector<session::DoctorFinding>& findings) {
         return;
     }
     const session::DoctorFinding& finding = *needs_mending;
-    text_->setText(QString::fromStdString(finding.detail + ".\nFix: " + finding.fix + "."));
-    text_->setToolTip(text_->text());
+    const QString whole = QString::fromStdString(finding.detail + ".\nFix: " + finding.fix + ".");
+    text_->setText(Fitted(*text_, whole));
+    text_->setToolTip(whole);
     on_fix_ = nullptr;
     if (finding.suggested_ip && fixes_.set_ip) {
         fix_->setText("Set IP...");
@@ -53,7 +76,7 @@ void DoctorNote::Show(const std::vector<session::DoctorFinding>& findings) {
 }
 
 QString DoctorNote::text() const {
-    return isHidden() ? QString() : text_->text();
+    return isHidden() ? QString() : text_->toolTip();
 }
 
 QString DoctorNote::fix_caption() const {

@@ -24,6 +24,7 @@ class DoctorNote final : public QWidget {
 
     // Shows the first finding that needs mending; hides for "found".
     void Show(const std::vector<session::DoctorFinding>& findings);
+    // The whole finding; the note shows as much of it as fits.
     QString text() const;
     QString fix_caption() const;
 

@@ -66,5 +66,27 @@ TEST_F(DoctorNoteTest, ASwitcherOnAnotherNetworkGetsAnAddressInThisOne) {
     EXPECT_TRUE(SentSince(mark).empty()) << "nothing changes by itself";
 }
 
+TEST_F(DoctorNoteTest, AFindingTooLongForTheNoteEndsInAnEllipsisAndIsWholeInItsTip) {
+    std::vector<net::InterfaceAddress> many{kLoopback};
+    for (std::uint32_t i = 0; i < 8; ++i) {
+        many.push_back({0x0A4D0001 + (i << 8), 0xFFFFFF00, "enp0s" + std::to_string(i), false});
+    }
+    fake.local_addresses = many;
+    DeviceA().answers_search = false;
+    PressScanning();
+    const QString whole = hub->doctor_note()->text();
+    ASSERT_TRUE(whole.startsWith("no network interface with an IPv4 broadcast address is up"))
+        << whole.toStdString();
+    EXPECT_TRUE(whole.contains("enp0s7 10.77.7.1/255.255.255.0")) << whole.toStdString();
+    const auto* label = hub->doctor_note()->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    const QString shown = label->text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
+    const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 1000),
+                                                           Qt::TextWordWrap, shown);
+    EXPECT_LE(needed.height(), label->height()) << "the shown part fits";
+}
+
 }  // namespace
 }  // namespace vaz::windows_test
