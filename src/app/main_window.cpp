@@ -76,7 +76,7 @@ bool CVA_ZERIDIVEDlg::Submit(const devlink::OperatorRequest& request) {
 void CVA_ZERIDIVEDlg::OnUnconfirmed(const session::Unconfirmed& take) {
     m_unconfirmed = take.text;
     m_reported_in_read = true;
-    if (m_show_control) m_show_control->OnUnconfirmed(take.request);
+    if (m_show_control) m_show_control->OnUnconfirmed(take);
     update();
 }
 
@@ -291,10 +291,15 @@ bool CVA_ZERIDIVEDlg::SetShowControl(const std::optional<bridge::BridgeOptions>&
     m_show_control->SetConfirming(m_session.confirming_takes());
     if (m_show_control->Start()) return true;
     m_show_control_reason = m_show_control->last_line();
-    m_show_control_failed =
-        m_show_control_reason.starts_with("cannot listen")
-            ? QString("show control off: UDP port %1 could not be had").arg(options->osc_port)
-            : QString("show control off: it could not start");
+    if (m_show_control_reason.starts_with("cannot listen")) {
+        m_show_control_failed =
+            QString("show control off: UDP port %1 could not be had").arg(options->osc_port);
+    } else if (m_show_control_reason.starts_with("the web panel cannot listen")) {
+        m_show_control_failed =
+            QString("show control off: TCP port %1 could not be had").arg(options->web_port);
+    } else {
+        m_show_control_failed = QString("show control off: it could not start");
+    }
     m_show_control.reset();
     return false;
 }

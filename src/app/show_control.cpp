@@ -1,13 +1,18 @@
 #include "show_control.h"
 
+#include <algorithm>
 #include <cstdio>
 
 PanelShowControl::PanelShowControl(session::SwitcherSession& session, bool real_sockets,
                                    const bridge::BridgeOptions& options)
-    : real_sockets_(real_sockets), bridge_(session, options, [this](std::string_view line) {
+    : session_(session),
+      real_sockets_(real_sockets),
+      options_(options),
+      log_([this](std::string_view line) {
           std::fprintf(stderr, "bridge: %.*s\n", static_cast<int>(line.size()), line.data());
           last_line_ = line;
-      }) {
+      }),
+      bridge_(session, options, log_) {
     tick_.setSingleShot(true);
     QObject::connect(&tick_, &QTimer::timeout, this, [this] { RunTick(); });
 }
@@ -22,6 +27,19 @@ bool PanelShowControl::Start() {
         QObject::connect(osc_readable_.get(), &QSocketNotifier::activated, this,
                          [this] { PollOsc(); });
     }
+    if (options_.web_port != 0) {
+        web_ = std::make_unique<bridge::WebBridge>(
+            session_, web::WebOptions{options_.web_bind, options_.web_port, options_.web_pin},
+            log_);
+        if (!web_->Open()) {
+            web_.reset();
+            return false;
+        }
+        web_wake_ = std::make_unique<QSocketNotifier>(static_cast<qintptr>(web_->WakeSocket()),
+                                                      QSocketNotifier::Read);
+        QObject::connect(web_wake_.get(), &QSocketNotifier::activated, this,
+                         [this] { web_->Poll(); });
+    }
     RunTick();
     return true;
 }
@@ -30,7 +48,17 @@ void PanelShowControl::PollOsc() {
     bridge_.OnOscReadable();
 }
 
+void PanelShowControl::OnUnconfirmed(const session::Unconfirmed& take) {
+    bridge_.OnUnconfirmed(take.request);
+    if (web_) web_->OnUnconfirmed(take.text);
+}
+
 void PanelShowControl::RunTick() {
     bridge_.Tick();
-    tick_.start(static_cast<int>(bridge_.MsUntilDue()));
+    std::uint32_t due = bridge_.MsUntilDue();
+    if (web_) {
+        web_->Poll();
+        due = std::min(due, bridge::kWebLogLookMs);
+    }
+    tick_.start(static_cast<int>(due));
 }

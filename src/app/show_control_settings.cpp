@@ -6,10 +6,13 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStringList>
+
+#include "show_control_web.h"
 
 namespace {
 
@@ -46,6 +49,7 @@ bridge::BridgeOptions StoredOptions(const QSettings& settings) {
         ParseTargets(settings.value(kFeedback).toString()).value_or(std::vector<net::Endpoint>{});
     options.tsl =
         ParseTargets(settings.value(kTally).toString()).value_or(std::vector<net::Endpoint>{});
+    ApplyWebPanel(StoredWebPanel(settings), options);
     return options;
 }
 
@@ -79,6 +83,11 @@ bool EditShowControl(QWidget* parent) {
     form->addRow("OSC port", port);
     form->addRow("OSC feedback to", feedback);
     form->addRow("TSL tally to", tally);
+    WebPanelSettings web = StoredWebPanel(settings);
+    auto* web_button = new QPushButton("Web panel...");
+    QObject::connect(web_button, &QPushButton::clicked, &dialog,
+                     [&dialog, &web] { EditWebPanel(&dialog, web); });
+    form->addRow(web_button);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -89,6 +98,7 @@ bool EditShowControl(QWidget* parent) {
         options.osc_port = static_cast<std::uint16_t>(port->value());
         options.feedback = feedback_targets.value_or(std::vector<net::Endpoint>{});
         options.tsl = tally_targets.value_or(std::vector<net::Endpoint>{});
+        ApplyWebPanel(web, options);
         std::optional<std::string> problem;
         if (!feedback_targets || !tally_targets) {
             problem = "Targets are written A.B.C.D:PORT, separated by blanks.";
@@ -106,5 +116,6 @@ bool EditShowControl(QWidget* parent) {
     settings.setValue(kOscPort, port->value());
     settings.setValue(kFeedback, feedback->text().simplified());
     settings.setValue(kTally, tally->text().simplified());
+    StoreWebPanel(settings, web);
     return true;
 }

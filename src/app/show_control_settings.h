@@ -1,6 +1,6 @@
 // The show-control settings on the window menu: whether the panel bridges
-// OSC and TSL tally, on which port, and where feedback and tally go. Kept
-// with QSettings; off until turned on.
+// OSC and TSL tally, on which port, where feedback and tally go, and the web
+// panel (show_control_web.h). Kept with QSettings; off until turned on.
 #pragma once
 
 #include <optional>
