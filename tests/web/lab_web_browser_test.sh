@@ -3,13 +3,17 @@
 # simulated switcher in the lab, and Debian's Chromium, headless, driven by
 # Selenium (web_browser_check.py): the page shows the switcher's state, a
 # tap on PGM 3 sends the panel key's frame and lights PGM 3 once the switcher
-# shows it, a change on the simulator's front panel appears, and a tally
-# page turns red and green. With VAZ_WEB_SCREENSHOTS=DIR it also saves the
+# shows it, a change on the simulator's front panel appears, a tally page
+# turns red and green, another site's page gets no WebSocket, the 33rd
+# connection is refused; then serve again with --web-pin: the page asks for
+# the PIN, refuses a wrong one, and opens again with its cookie alone.
+# With VAZ_WEB_SCREENSHOTS=DIR it also saves the
 # pages' screenshots there. Without the lab's rights it exits 77 (skipped).
 # CTest sets VAZ_SIM and VAZ_CTL.
 set -uo pipefail
 readonly kSkipped=77
 readonly kWebPort=8080
+readonly kPin=4711
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
@@ -42,14 +46,28 @@ trap cleanup EXIT
 read -r -a ips <<<"$VAZ_DEVICE_IPS"
 log=$work/serve.log
 
-"$VAZ_CTL" --device SIM1 serve --web-port $kWebPort --follow 200 2>"$log" &
-serve_pid=$!
-for ((i = 0; i < 200; i++)); do
-  grep -qF "the switcher answers" "$log" && break
-  kill -0 "$serve_pid" 2>/dev/null || break
-  sleep 0.05
-done
-check "serve answers with the web panel on" 1 "$(grep -c "web panel on port $kWebPort" "$log")"
+# serve with the web panel and these options, its log in $1; until the
+# switcher answers.
+start_serve() {
+  local serve_log=$1
+  shift
+  "$VAZ_CTL" --device SIM1 serve --web-port $kWebPort --follow 200 "$@" 2>"$serve_log" &
+  serve_pid=$!
+  for ((i = 0; i < 200; i++)); do
+    grep -qF "the switcher answers" "$serve_log" && break
+    kill -0 "$serve_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  check "serve answers with the web panel on" 1 "$(grep -c "web panel on port $kWebPort" "$serve_log")"
+}
+stop_serve() {
+  kill -INT "$serve_pid"
+  wait "$serve_pid"
+  check "serve stopped by Ctrl-C ends with status 0" 0 $?
+  serve_pid=""
+}
+
+start_serve "$log"
 
 # PGM 3 as the panel's key sends it to SIM1 (type 0x42, id 1): A5 6C, length
 # 21, type, id, 01, nine zeros, code 0x80, 3, the 16-bit sum, AE.
@@ -64,10 +82,17 @@ browser_failures=$?
 check "every check in the browser passed" 0 $browser_failures
 check "the tap on PGM 3 sent the panel key's frame once" 1 "$(grep -cF -- "$pgm3" "$VAZ_SIM_LOG")"
 check "serve logged the page's tap" 1 "$(grep -c "web: 202 PGM 3 from 127.0.0.1" "$log")"
+check "serve logged the other site's WebSocket" 1 \
+  "$(grep -cE "web: refused GET /ws from 127.0.0.1: Origin http://127.0.0.1:[0-9]+ is not this host 127.0.0.1:$kWebPort$" "$log")"
+stop_serve
+check "serve logged the 33rd connection refused" 1 "$(grep -c "refused.* connections (32 open already)" "$log")"
 
-kill -INT "$serve_pid"
-wait "$serve_pid"
-check "serve stopped by Ctrl-C ends with status 0" 0 $?
-serve_pid=""
-[ "$failures" -eq 0 ] || { echo "serve's log:"; cat "$log"; }
+pin_log=$work/serve-pin.log
+start_serve "$pin_log" --web-pin $kPin
+/usr/bin/python3 "$here/web_browser_check.py" "http://127.0.0.1:$kWebPort" --pin $kPin
+check "every check of the PIN in the browser passed" 0 $?
+check "serve logged the wrong PIN" 1 "$(grep -c "web: a wrong PIN from 127.0.0.1" "$pin_log")"
+check "the PIN is nowhere in serve's log" 0 "$(grep -c "$kPin" "$pin_log")"
+stop_serve
+[ "$failures" -eq 0 ] || { echo "serve's logs:"; cat "$log" "$pin_log"; }
 exit $((failures > 0))
