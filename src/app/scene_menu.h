@@ -31,8 +31,6 @@ class SceneMenu final : public QObject {
     ~SceneMenu() override;
 
     void AddTo(QMenu& menu);
-    // The scene files, most recent first.
-    const QStringList& recent() const { return recent_; }
 
     // What the menu's entries do once a file is chosen; tests call them.
     void SaveTo(const QString& file);

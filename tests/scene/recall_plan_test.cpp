@@ -20,7 +20,7 @@ using scene::RecallOptions;
 using scene::Scene;
 using scene::SceneRequest;
 
-using scene_test::PowerOn;
+using test_support::PowerOn;
 
 // A scene holding only the given settings, with the given values.
 Scene Holding(const std::vector<std::pair<const char*, std::uint16_t>>& settings) {

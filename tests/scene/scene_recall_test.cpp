@@ -24,7 +24,7 @@ using scene::Scene;
 using scene::SceneRecall;
 using testing_support::kDeviceA;
 
-using scene_test::PowerOn;
+using test_support::PowerOn;
 
 // Every setting away from the power-on record, the PIP window where a
 // large one fits.

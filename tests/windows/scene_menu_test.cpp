@@ -15,11 +15,14 @@
 #include <fstream>
 
 #include "link/command_catalogue.h"
+#include "power_on_record.h"
 #include "recall_preview.h"
 #include "window_fixture.h"
 
 namespace vaz::windows_test {
 namespace {
+
+using test_support::PowerOn;
 
 devlink::SwitcherAllData Sermon() {
     devlink::SwitcherAllData record;
@@ -45,16 +48,6 @@ class SceneMenuTest : public DeviceFixture {
         QSettings().remove("scenes/recent");
         DeviceFixture::SetUp();
         DeviceA().SetState(PowerOn());
-    }
-    static devlink::SwitcherAllData PowerOn() {
-        devlink::SwitcherAllData record;
-        record.pgmCh = 1;
-        record.pvwCh = 2;
-        record.TransType = devlink::kTransTypeMix;
-        record.AudioCh1 = 7;
-        record.PIP_Bor_Width = 2;
-        record.outputReso = 0x07;
-        return record;
     }
     QString File(const char* name) const { return folder_.filePath(name); }
     // The entries of the window menu as it opens.

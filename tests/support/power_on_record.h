@@ -3,7 +3,7 @@
 
 #include "link/switcher_state.h"
 
-namespace scene_test {
+namespace test_support {
 
 inline devlink::SwitcherAllData PowerOn() {
     devlink::SwitcherAllData record;
@@ -20,4 +20,4 @@ inline devlink::SwitcherAllData PowerOn() {
     return record;
 }
 
-}  // namespace scene_test
+}  // namespace test_support
