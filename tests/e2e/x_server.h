@@ -1,5 +1,5 @@
-// A private X server (Xvfb) for the scenarios: a free display number chosen
-// by the server itself, no TCP listener, a screen as large as the main window.
+// A private X server (Xvfb) for the scenarios: a display number no server
+// holds, no TCP listener, a screen as large as the main window.
 #pragma once
 
 #include <string>
@@ -17,6 +17,8 @@ class XServer {
     const std::string& Display() const { return display_; }
 
   private:
+    bool StartOn(int number);
+
     ChildProcess process_;
     std::string display_;
 };
