@@ -502,6 +502,9 @@ void WebServer::Impl::Accept() {
                 beast::error_code ignored;
                 socket.close(ignored);
             } else {
+                // A lamp's push goes out at once, not after the last one's ACK.
+                beast::error_code ignored;
+                socket.set_option(tcp::no_delay(true), ignored);
                 std::make_shared<HttpSession>(std::move(socket), *this, Slot(*this))->Read();
             }
         }

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""The web panel's page in Debian's Chromium, headless, on localhost.
+
+Run by scripts/bench-web in the lab against vaz-ctl serve: the first paint
+of / over RUNS fresh loads (the browser's own paint timing), and serve's
+resident memory with no page open, with the panel open, and with one page
+holding WebSockets until the server refuses one (32 connections at most).
+Measured, never asserted. Usage: web_page_bench.py BASE SERVE_PID
+"""
+import statistics
+import sys
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.support.ui import WebDriverWait
+
+RUNS = 20
+WAIT_S = 10
+
+PAINT = """
+const entry = performance.getEntriesByName(arguments[0])[0];
+return entry ? entry.startTime : null;
+"""
+
+OPEN_SOCKETS = """
+const [target, most, done] = arguments;
+window.held = [];
+function next() {
+  if (window.held.length >= most) return done(window.held.length);
+  const socket = new WebSocket(target);
+  socket.onopen = () => { window.held.push(socket); next(); };
+  socket.onerror = () => done(window.held.length);
+}
+next();
+"""
+
+
+def rss_kb(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return -1
+
+
+def settled_rss_kb(pid):
+    time.sleep(0.5)
+    return rss_kb(pid)
+
+
+def main():
+    base, serve_pid = sys.argv[1], int(sys.argv[2])
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
+                     "--disable-dev-shm-usage", "--window-size=1280,800"):
+        options.add_argument(argument)
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver.set_script_timeout(WAIT_S)
+    try:
+        rss_none = settled_rss_kb(serve_pid)
+        paints, contentful = [], []
+        for _ in range(RUNS):
+            driver.get("about:blank")
+            driver.get(base + "/")
+            WebDriverWait(driver, WAIT_S).until(
+                lambda d: d.execute_script(PAINT, "first-contentful-paint") is not None)
+            paints.append(driver.execute_script(PAINT, "first-paint"))
+            contentful.append(driver.execute_script(PAINT, "first-contentful-paint"))
+        paints.sort()
+        contentful.sort()
+        print(f"page / first paint: median {statistics.median(paints):.1f} ms, "
+              f"max {paints[-1]:.1f} ms; first contentful paint: median "
+              f"{statistics.median(contentful):.1f} ms, max {contentful[-1]:.1f} ms ({RUNS} loads)")
+        rss_panel = settled_rss_kb(serve_pid)
+        driver.get(base + "/tally")
+        held = driver.execute_async_script(
+            OPEN_SOCKETS, base.replace("http://", "ws://") + "/ws", 40)
+        rss_full = settled_rss_kb(serve_pid)
+        print(f"serve RSS: {rss_none / 1024:.2f} MB no page, {rss_panel / 1024:.2f} MB with the "
+              f"panel open, {rss_full / 1024:.2f} MB with {held} WebSockets and the browser's "
+              f"HTTP connections (32 at most); "
+              f"{(rss_full - rss_none) / max(held, 1):.1f} kB a page")
+    finally:
+        driver.quit()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
