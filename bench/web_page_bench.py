@@ -2,11 +2,14 @@
 """The web panel's page in Debian's Chromium, headless, on localhost.
 
 Run by scripts/bench-web in the lab against vaz-ctl serve: the first paint
-of / over RUNS fresh loads (the browser's own paint timing), and serve's
+of / over RUNS fresh loads (the browser's own paint timing); a change on the
+simulator's front panel to the page's lamp, CHANGES times; and serve's
 resident memory with no page open, with the panel open, and with one page
 holding WebSockets until the server refuses one (32 connections at most).
 Measured, never asserted. Usage: web_page_bench.py BASE SERVE_PID
 """
+import os
+import random
 import statistics
 import sys
 import time
@@ -16,7 +19,18 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
 
 RUNS = 20
+CHANGES = 40
 WAIT_S = 10
+
+# Notes the wall-clock time at which a preview key lights.
+WATCH_LAMP = """
+const key = document.querySelector(`#pvw button[data-send="pvw/${arguments[0]}"]`);
+window.lit_at = null;
+const observer = new MutationObserver(() => {
+  if (key.classList.contains("preview")) { window.lit_at = Date.now(); observer.disconnect(); }
+});
+observer.observe(key, {attributes: true});
+"""
 
 PAINT = """
 const entry = performance.getEntriesByName(arguments[0])[0];
@@ -49,6 +63,27 @@ def settled_rss_kb(pid):
     return rss_kb(pid)
 
 
+def front_panel_to_lamp(driver):
+    """The simulator's preview changed on its own front panel, then the time
+    until the page's key lights: the bridge's follow read, the push, the
+    page."""
+    latencies = []
+    for i in range(CHANGES):
+        source = 3 + i % 2
+        driver.execute_script(WATCH_LAMP, str(source))
+        # Anywhere in the follow period, as an operator's hand would be.
+        time.sleep(random.uniform(0.05, 0.6))
+        changed_at = time.time() * 1000
+        with open(os.environ["VAZ_SIM_CONTROL"], "w") as control:
+            control.write(f"set pvwCh {source}\n")
+        WebDriverWait(driver, WAIT_S).until(
+            lambda d: d.execute_script("return window.lit_at;") is not None)
+        latencies.append(driver.execute_script("return window.lit_at;") - changed_at)
+    latencies.sort()
+    print(f"front panel to page lamp: median {statistics.median(latencies):.0f} ms, "
+          f"max {latencies[-1]:.0f} ms ({CHANGES} changes)")
+
+
 def main():
     base, serve_pid = sys.argv[1], int(sys.argv[2])
     options = webdriver.ChromeOptions()
@@ -74,6 +109,7 @@ def main():
               f"max {paints[-1]:.1f} ms; first contentful paint: median "
               f"{statistics.median(contentful):.1f} ms, max {contentful[-1]:.1f} ms ({RUNS} loads)")
         rss_panel = settled_rss_kb(serve_pid)
+        front_panel_to_lamp(driver)
         driver.get(base + "/tally")
         held = driver.execute_async_script(
             OPEN_SOCKETS, base.replace("http://", "ws://") + "/ws", 40)
