@@ -3,8 +3,8 @@
 // with QSettings beside the OSC settings, and the "Web panel..." dialog.
 #pragma once
 
+#include <QString>
 #include <cstdint>
-#include <string>
 
 #include "bridge_options.h"
 
@@ -14,13 +14,13 @@ class QWidget;
 struct WebPanelSettings {
     std::uint16_t port = 0;  // 0: off
     std::uint32_t bind = 0;  // host order; 0 for every IPv4 address
-    std::string pin;         // empty: none asked
+    QString pin_verifier;    // empty: no PIN asked (pin_verifier.h)
 };
 
 WebPanelSettings StoredWebPanel(const QSettings& settings);
-// Kept in the user's own settings, the PIN as given: the server compares it
-// with what a page sends, so a hash would not do. Where the settings are a
-// file, only its owner may read it once a PIN is in it.
+// Kept in the user's own settings: of the PIN only its salted, stretched
+// digest, which is all the server needs to tell the right PIN. Where the
+// settings are a file, only its owner may read it once a PIN is set.
 void StoreWebPanel(QSettings& settings, const WebPanelSettings& web);
 void ApplyWebPanel(const WebPanelSettings& web, bridge::BridgeOptions& options);
 

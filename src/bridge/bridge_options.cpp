@@ -58,9 +58,13 @@ std::optional<std::string> CheckOptions(const BridgeOptions& options) {
         return "the follow interval must be 0 (off) or " + std::to_string(kMinFollowMs) + "-" +
                std::to_string(kMaxFollowMs) + " ms";
     }
-    if (options.web_pin.size() > kMaxWebPinLength ||
-        !std::all_of(options.web_pin.begin(), options.web_pin.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; })) {
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckWebPin(std::string_view pin) {
+    if (pin.size() > kMaxWebPinLength || !std::all_of(pin.begin(), pin.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) != 0;
+        })) {
         return "the web PIN must be letters and digits, at most " +
                std::to_string(kMaxWebPinLength);
     }

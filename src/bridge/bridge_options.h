@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "net/system.h"
+#include "web/web_server.h"
 
 namespace bridge {
 
@@ -29,12 +30,15 @@ struct BridgeOptions {
     // The web panel and its API: off while web_port is 0.
     std::uint16_t web_port = 0;
     std::uint32_t web_bind = 0;  // host order; 0 for every IPv4 address
-    std::string web_pin;         // empty: none asked
+    web::PinCheck web_pin;       // none: no PIN asked
 };
 
 // "A.B.C.D:PORT": an IPv4 address other than 0.0.0.0 and a port 1-65535.
 std::optional<net::Endpoint> ParseTarget(std::string_view text);
 std::string FormatEndpoint(net::Endpoint endpoint);
+
+// What is wrong with a PIN for the web panel, or nothing.
+std::optional<std::string> CheckWebPin(std::string_view pin);
 
 // What is wrong with the options, or nothing. A target that is none to send
 // to (target_rules.h) is refused; here only loopback counts as this host,

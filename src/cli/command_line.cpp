@@ -114,7 +114,10 @@ std::variant<bridge::BridgeOptions, UsageError> BridgeOptionsOf(const ServeOptio
     }
     for (const std::string& target : serve.tsl) options.tsl.push_back(*bridge::ParseTarget(target));
     options.web_port = serve.web_port;
-    options.web_pin = serve.web_pin;
+    if (const auto problem = bridge::CheckWebPin(serve.web_pin)) {
+        return UsageError{"serve: " + *problem};
+    }
+    if (!serve.web_pin.empty()) options.web_pin = web::SamePin(serve.web_pin);
     if (!serve.web_bind.empty()) {
         const auto bind = net::ParseIpv4(serve.web_bind);
         if (!bind) return UsageError{"serve: --web-bind expects an IPv4 address: A.B.C.D"};

@@ -64,17 +64,6 @@ std::string_view CookieValue(std::string_view header, std::string_view name) {
     return {};
 }
 
-// Compares without ending at the first difference, so the time a wrong PIN
-// takes tells nothing of the right one.
-bool SameSecret(std::string_view given, std::string_view secret) {
-    if (secret.empty()) return false;
-    unsigned char difference = given.size() == secret.size() ? 0 : 1;
-    for (std::size_t i = 0; i < given.size(); ++i) {
-        difference |= static_cast<unsigned char>(given[i] ^ secret[i % secret.size()]);
-    }
-    return difference == 0;
-}
-
 class Slot;
 class WebSocketSession;
 
@@ -172,7 +161,7 @@ struct WebServer::Impl {
                std::find(pin_sessions.begin(), pin_sessions.end(), token) != pin_sessions.end();
     }
     bool Allowed(const Request& request) const {
-        return options.pin.empty() ||
+        return !options.pin ||
                HasPinSession(CookieValue(request[http::field::cookie], kCookieName));
     }
     std::string NewPinSession() {
@@ -195,7 +184,7 @@ struct WebServer::Impl {
             wrong_pins = 0;
         }
         if (wrong_pins >= kMaxWrongPinsPerMinute) return std::nullopt;
-        const bool right = SameSecret(given, options.pin);
+        const bool right = options.pin(given);
         if (!right) ++wrong_pins;
         return right;
     }
@@ -436,7 +425,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     }
 
     void Login(std::string_view pin) {
-        if (server_.options.pin.empty()) {
+        if (!server_.options.pin) {
             Reply(http::status::ok, "{}");
             return;
         }
@@ -510,6 +499,17 @@ void WebServer::Impl::Accept() {
         }
         Accept();
     });
+}
+
+PinCheck SamePin(std::string pin) {
+    return [pin = std::move(pin)](std::string_view given) {
+        if (pin.empty()) return false;
+        unsigned char difference = given.size() == pin.size() ? 0 : 1;
+        for (std::size_t i = 0; i < given.size(); ++i) {
+            difference |= static_cast<unsigned char>(given[i] ^ pin[i % pin.size()]);
+        }
+        return difference == 0;
+    };
 }
 
 WebServer::WebServer(WebOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}

@@ -10,9 +10,11 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace web {
@@ -35,10 +37,19 @@ inline constexpr int kMaxWrongPinsPerMinute = 5;
 // Log lines waiting for the session's thread; the rest are counted.
 inline constexpr std::size_t kMaxWaitingLogLines = 64;
 
+// Whether a PIN a page sends is the one asked for. Called on the server's
+// I/O thread, at most kMaxWrongPinsPerMinute times a minute in vain.
+using PinCheck = std::function<bool(std::string_view given)>;
+
+// A check against a PIN held in memory (given on the command line),
+// compared without ending at the first difference, so that the time a
+// wrong PIN takes tells nothing of the right one.
+PinCheck SamePin(std::string pin);
+
 struct WebOptions {
     std::uint32_t bind_ip = 0;  // host order; 0 for every IPv4 address
     std::uint16_t port = 0;     // 0: one the system picks (tests)
-    std::string pin;            // empty: no PIN
+    PinCheck pin;               // none: no PIN
 };
 
 // A command from a page or a script, for the session's thread.

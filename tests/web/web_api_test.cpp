@@ -40,7 +40,8 @@ class WebApiTest : public testing::Test {
     explicit WebApiTest(std::string pin = {})
         : switcher_(switchers_.Add(FakeSwitcher("SIM1", kDeviceA, sim::Identity{0x42, 0x01, 0x21},
                                                 sim::DefaultSwitcherState()))),
-          web_(harness_.session, web::WebOptions{0x7F000001, 0, std::move(pin)},
+          web_(harness_.session,
+               web::WebOptions{0x7F000001, 0, pin.empty() ? web::PinCheck{} : web::SamePin(pin)},
                [this](std::string_view line) { log_.emplace_back(line); }) {
         harness_.SelectDevice(0, kDeviceA, 0x42, 0x01);
     }

@@ -13,6 +13,7 @@
 #include "net/loopback.h"
 #include "osc_message.h"
 #include "panel_fixture.h"
+#include "pin_verifier.h"
 #include "show_control_settings.h"
 #include "web_client.h"
 
@@ -107,20 +108,31 @@ TEST_F(ShowControlWebTest, ATapSendsThePanelsKeyFrame) {
     EXPECT_EQ(Image(IDC_BTN_PGM4), IDB_PGM4_RED);
 }
 
-TEST(WebPanelSettings, OffUntilAskedAndKeptAsGiven) {
+TEST(WebPanelSettings, OffUntilAskedAndKeptWithoutThePinItself) {
     QStandardPaths::setTestModeEnabled(true);
     QSettings settings;
     settings.remove("bridge");
     EXPECT_EQ(StoredWebPanel(settings).port, 0) << "off by default";
-    StoreWebPanel(settings, {8080, 0x0A000005, "4711"});
+    StoreWebPanel(settings, {8080, 0x0A000005, MakePinVerifier("4711")});
+    settings.sync();
     const WebPanelSettings kept = StoredWebPanel(settings);
     EXPECT_EQ(kept.port, 8080);
     EXPECT_EQ(kept.bind, 0x0A000005u);
-    EXPECT_EQ(kept.pin, "4711");
+    QFile file(settings.fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("4711")) << "the PIN is nowhere in the settings";
     EXPECT_EQ(QFile::permissions(settings.fileName()) &
                   (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions())
-        << "a PIN in the file: its owner's alone";
+        << "a PIN set: the file its owner's alone";
+
+    bridge::BridgeOptions options;
+    ApplyWebPanel(kept, options);
+    ASSERT_TRUE(options.web_pin);
+    EXPECT_TRUE(options.web_pin("4711"));
+    EXPECT_FALSE(options.web_pin("4712"));
+    ApplyWebPanel({8080, 0, {}}, options);
+    EXPECT_FALSE(options.web_pin) << "no PIN kept: none asked";
     settings.remove("bridge");
 }
 
