@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench_hub.h"
+#include "event_loop_steps.h"
 #include "link/command_catalogue.h"
 #include "main_window.h"
 #include "osc_message.h"
@@ -35,30 +36,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint16_t kOscPort = 9000;
 constexpr std::uint16_t kFeedbackPort = 9001;
 constexpr std::uint16_t kTslPort = 8900;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-void RunFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// Runs the event loop until `done` or the time is up; false when it was.
-template <typename Done>
-bool RunUntil(Done done, int limit_ms) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done()) loop.quit();
-    });
-    poll.start(0);
-    QTimer::singleShot(limit_ms, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
 
 void Report(const char* what, std::vector<double> samples) {
     if (samples.empty()) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench_hub.h"
+#include "event_loop_steps.h"
 #include "link/command_catalogue.h"
 #include "main_window.h"
 #include "osc_message.h"
@@ -32,32 +33,6 @@ constexpr std::uint16_t kWebPort = 8080;
 constexpr int kSamples = 300;
 // Pages the taps take turns on: each stays under its 20 taps a second.
 constexpr int kPages = 8;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-void RunFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// Looks every millisecond, sleeping in the event loop between looks as the
-// panel does: a loop that spun would hold a core the server's thread needs.
-// The sample is stamped when the frame leaves, not when this sees it.
-template <typename Done>
-bool RunUntil(Done done, int limit_ms) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done()) loop.quit();
-    });
-    poll.start(1);
-    QTimer::singleShot(limit_ms, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
 
 void Report(const std::string& what, std::vector<double> samples, int lost) {
     if (samples.empty()) {
@@ -105,7 +80,10 @@ void TapToFrame(const std::string& what, StampingSystem& system, Send send) {
         const auto before = system.last_frame_of[devlink::CMD_PGM];
         const auto in = Clock::now();
         send(i);
-        if (!RunUntil([&] { return system.last_frame_of[devlink::CMD_PGM] != before; }, 1000)) {
+        // Looked at every millisecond, sleeping in the event loop between
+        // looks as the panel does: a loop that spun would hold a core the
+        // server's thread needs. The sample is stamped when the frame leaves.
+        if (!RunUntil([&] { return system.last_frame_of[devlink::CMD_PGM] != before; }, 1000, 1)) {
             ++lost;
             continue;
         }
