@@ -5,6 +5,7 @@
 // Outside any namespace, as Qt's resource initialiser requires.
 static void InitArtwork() {
     Q_INIT_RESOURCE(artwork);
+    Q_INIT_RESOURCE(artwork_pixels);
 }
 
 namespace vaz::res {

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSettings>
+#include <QTimer>
 
 #include "background_painter.h"
 #include "command_line.h"
@@ -43,7 +44,6 @@ CVA_ZERIDIVEDlg::CVA_ZERIDIVEDlg(net::System& system, EventLoopSystem::Waits wai
         [this] {
             if (m_p_mian_show_dlg != nullptr) m_p_mian_show_dlg->ApplySwitcherState();
         });
-    m_hIcon = LoadResourceIcon(IDI_MAINFRAME);
     BoundPixmapCache();
 }
 
@@ -159,7 +159,6 @@ bool CVA_ZERIDIVEDlg::OnInitDialog() {
     if (!LoadResourceString(IDS_ABOUTBOX).isEmpty()) {
         vaz::ui::BindSystemMenuKey(*this, [this] { ShowSystemMenu(mapToGlobal(QPoint(0, 0))); });
     }
-    setWindowIcon(m_hIcon);
     MoveWindow(0, 0, 1280, 720);
     setWindowTitle("KT_6284");
 
@@ -190,6 +189,12 @@ bool CVA_ZERIDIVEDlg::OnEraseBkgnd(QPainter& dc) {
 }
 
 void CVA_ZERIDIVEDlg::OnPaint(QPainter& dc) {
+    if (!m_icon_set) {
+        // The icon is the one picture of the start-up read from PNG files:
+        // set after the first paint, so that the window need not wait for it.
+        m_icon_set = true;
+        QTimer::singleShot(0, this, [this] { setWindowIcon(LoadResourceIcon(IDI_MAINFRAME)); });
+    }
     dc.setPen(Qt::black);
     dc.drawText(QRect(1160, 690, 120, 30), Qt::AlignLeft | Qt::AlignTop,
                 QString("Ver ") + vaz::kVersion);

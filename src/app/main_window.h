@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QComboBox>
-#include <QIcon>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -139,7 +138,6 @@ class CVA_ZERIDIVEDlg : public CDialog,
     // The panel's keys 1013-1052; they outlive every panel.
     PanelKeys m_key_buttons;
 
-    QIcon m_hIcon;
     CShadeButtonST m_btn_min;
     CShadeButtonST m_btn_max;
     CShadeButtonST m_btn_close;
@@ -164,4 +162,5 @@ class CVA_ZERIDIVEDlg : public CDialog,
     std::unique_ptr<SceneMenu> m_scenes;
     DoctorNote* m_doctor_note = nullptr;
     bool m_searched = false;  // a search has run since the window opened
+    bool m_icon_set = false;  // set after the first paint
 };

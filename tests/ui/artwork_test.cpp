@@ -119,7 +119,7 @@ TEST(Artwork, EveryBitmapExistsAtItsSize) {
 // Every bitmap in the resources, whether or not a table above names it.
 std::vector<int> EmbeddedBitmapIds() {
     LoadResourceBitmap(IDB_CUT);  // registers the resources
-    static const QRegularExpression oneX(QStringLiteral("^(\\d+)\\.png$"));
+    static const QRegularExpression oneX(QStringLiteral("^(\\d+)\\.(png|rgb32)$"));
     std::vector<int> ids;
     for (const QString& name : QDir(QStringLiteral(":/bitmaps")).entryList(QDir::Files)) {
         if (const QRegularExpressionMatch m = oneX.match(name); m.hasMatch())

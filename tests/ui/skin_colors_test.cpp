@@ -8,9 +8,12 @@
 #include <QComboBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QResource>
 #include <QSet>
 
+#include "artwork_resources.h"
 #include "background_painter.h"
+#include "pixel_file.h"
 #include "resource.h"
 #include "resources.h"
 #include "settings_page.h"
@@ -72,8 +75,15 @@ TEST(SkinBackground, PaintsTheFileMadeForTheDevicesPixelRatio) {
     struct Case {
         int ratio;
         const char* file;
+        QImage expected;
     };
-    const Case cases[] = {{1, ":/bitmaps/130.png"}, {2, ":/bitmaps/130@2x.png"}};
+    vaz::res::InitArtworkResources();
+    const QResource pixels(QStringLiteral(":/bitmaps/130.rgb32"));
+    const Case cases[] = {
+        {1, ":/bitmaps/130.rgb32",
+         vaz::ui::ImageOverPixelFile(QByteArrayView(pixels.data(), qsizetype(pixels.size())))},
+        {2, ":/bitmaps/130@2x.png", QImage(QStringLiteral(":/bitmaps/130@2x.png"))},
+    };
     const QRect client(0, 0, 1280, 720);  // the main window, the bitmap's own size
     for (const Case& c : cases) {
         QImage target(client.size() * c.ratio, QImage::Format_RGB32);
@@ -82,7 +92,7 @@ TEST(SkinBackground, PaintsTheFileMadeForTheDevicesPixelRatio) {
         QPainter painter(&target);
         vaz::skin::PaintBackground(painter, client, IDB_MAIN_BACKGROUND);
         painter.end();
-        const QImage expected = QImage(QString::fromLatin1(c.file));
+        const QImage& expected = c.expected;
         ASSERT_EQ(expected.size(), target.size()) << c.file;
         int differing = 0;
         for (int y = 0; y < target.height(); ++y) {

@@ -1,15 +1,20 @@
 // Draws the program's artwork into <res>/bitmaps/<n>.png and
 // <res>/icons/<n>.png, each with its twin <n>@2x.png drawn at twice the
 // scale for high-density screens, and writes the resource file
-// <res>/artwork.qrc that embeds them together with the strings.
+// <res>/artwork.qrc that embeds them together with the strings. What the
+// main window's first paint draws is kept as plain pixels instead of a PNG
+// at scale 1 (<n>.rgb32, see pixel_file_format.h), in
+// <res>/artwork_pixels.qrc, stored uncompressed.
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <QtEndian>
 #include <algorithm>
 #include <cstdio>
 
 #include "catalogue.h"
+#include "pixel_file_format.h"
 #include "resource.h"
 #include "window_glyphs.h"
 
@@ -24,16 +29,58 @@ struct Scale {
 constexpr Scale kScales[] = {{1, ""}, {2, "@2x"}};
 
 // Qt's PNG quality 66 is zlib's level 3: files a third larger than at the
-// default level, decoded in less than half the time (the main window's
-// background, 1280x720, in 3.6 ms where it took 8.6), and the first paint
-// waits for that decoding.
+// default level, decoded in less than half the time (a 1280x720 background
+// in 3.6 ms where it took 8.6).
 constexpr int kPngQuality = 66;
 
-QString ArtworkName(const char* folder, int id, const Scale& scale) {
-    return QStringLiteral("%1/%2%3.png")
+// What the main window's first paint draws, kept as plain pixels at scale 1:
+// decoding the background alone took longer than the rest of the window's
+// start-up after Qt's own, and with none of them a PNG, no image reader is
+// set up before the window is on the screen. Their twins, drawn only on
+// high-density screens, stay PNG files.
+constexpr int kStoredAsPixels[] = {IDB_CLOSE,    IDB_MAIN_BACKGROUND, IDB_SCANNING,
+                                   IDB_MAXIMISE, IDB_MINIMISE,        IDB_GEAR};
+
+bool StoredAsPixels(int id, const Scale& scale) {
+    return scale.factor == 1 && std::ranges::find(kStoredAsPixels, id) != std::end(kStoredAsPixels);
+}
+
+QString ArtworkName(const char* folder, int id, const Scale& scale, const char* extension = "png") {
+    return QStringLiteral("%1/%2%3.%4")
         .arg(QLatin1String(folder))
         .arg(id)
-        .arg(QLatin1String(scale.suffix));
+        .arg(QLatin1String(scale.suffix))
+        .arg(QLatin1String(extension));
+}
+
+QString BitmapName(int id, const Scale& scale) {
+    return ArtworkName("bitmaps", id, scale, StoredAsPixels(id, scale) ? "rgb32" : "png");
+}
+
+void AppendLittleEndian(QByteArray& bytes, quint32 value) {
+    char word[4];
+    qToLittleEndian(value, word);
+    bytes.append(word, sizeof word);
+}
+
+bool WritePixelFile(const QImage& drawn, const QString& path) {
+    const QImage image = drawn.convertToFormat(QImage::Format_RGB32);
+    QByteArray bytes(vaz::res::kPixelFileMagic, sizeof vaz::res::kPixelFileMagic);
+    AppendLittleEndian(bytes, quint32(image.width()));
+    AppendLittleEndian(bytes, quint32(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) AppendLittleEndian(bytes, row[x]);
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+bool SaveBitmap(const QImage& drawn, int id, const Scale& scale, const QString& path) {
+    if (StoredAsPixels(id, scale)) return WritePixelFile(drawn, path);
+    // 24-bit, as the program's bitmaps are.
+    return drawn.convertToFormat(QImage::Format_RGB888).save(path, "PNG", kPngQuality);
 }
 
 bool WriteQrc(const QDir& res, const std::vector<int>& bitmapIds) {
@@ -43,14 +90,32 @@ bool WriteQrc(const QDir& res, const std::vector<int>& bitmapIds) {
     out << "<!-- Written by tools/artwork; regenerate with the vaz_artwork target. -->\n";
     out << "<RCC>\n  <qresource prefix=\"/\">\n";
     for (int id : bitmapIds) {
-        for (const Scale& scale : kScales)
-            out << "    <file>" << ArtworkName("bitmaps", id, scale) << "</file>\n";
+        for (const Scale& scale : kScales) {
+            if (!StoredAsPixels(id, scale))
+                out << "    <file>" << BitmapName(id, scale) << "</file>\n";
+        }
     }
     for (const Scale& scale : kScales)
         out << "    <file>" << ArtworkName("icons", IDI_MAINFRAME, scale) << "</file>\n";
     for (const QString& name : QDir(res.filePath(QStringLiteral("strings")))
                                    .entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
         out << "    <file>strings/" << name << "</file>\n";
+    }
+    out << "  </qresource>\n</RCC>\n";
+    return out.status() == QTextStream::Ok;
+}
+
+// A resource file of its own: its first entry's bytes start 4 bytes into
+// the compiler's aligned array, which keeps the pixels aligned.
+bool WritePixelsQrc(const QDir& res) {
+    QFile file(res.filePath(QStringLiteral("artwork_pixels.qrc")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    QTextStream out(&file);
+    out << "<!-- Written by tools/artwork; regenerate with the vaz_artwork target. -->\n";
+    out << "<RCC>\n  <qresource prefix=\"/\">\n";
+    for (int id : kStoredAsPixels) {
+        out << "    <file compression-algorithm=\"none\">" << BitmapName(id, kScales[0])
+            << "</file>\n";
     }
     out << "  </qresource>\n</RCC>\n";
     return out.status() == QTextStream::Ok;
@@ -72,10 +137,8 @@ int main(int argc, char** argv) {
     std::vector<int> ids;
     for (const vaz::artwork::BitmapEntry& entry : vaz::artwork::BitmapCatalogue()) {
         for (const Scale& scale : kScales) {
-            // 24-bit, as the program's bitmaps are.
-            const QImage image = entry.draw(scale.factor).convertToFormat(QImage::Format_RGB888);
-            const QString path = res.filePath(ArtworkName("bitmaps", entry.id, scale));
-            if (!image.save(path, "PNG", kPngQuality)) {
+            const QString path = res.filePath(BitmapName(entry.id, scale));
+            if (!SaveBitmap(entry.draw(scale.factor), entry.id, scale, path)) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
                 return 1;
             }
@@ -90,11 +153,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!WriteQrc(res, ids)) {
+    if (!WriteQrc(res, ids) || !WritePixelsQrc(res)) {
         std::fprintf(stderr, "cannot write the resource file\n");
         return 1;
     }
-    std::printf("%zu bitmaps and the icon, each with its @2x twin, and artwork.qrc written to %s\n",
-                ids.size(), argv[1]);
+    std::printf(
+        "%zu bitmaps and the icon, each with its @2x twin, artwork.qrc and artwork_pixels.qrc "
+        "written to %s\n",
+        ids.size(), argv[1]);
     return 0;
 }

@@ -1,9 +1,11 @@
 #include "resources.h"
 
 #include <QFile>
+#include <QResource>
 #include <map>
 
 #include "artwork_resources.h"
+#include "pixel_file.h"
 
 namespace {
 
@@ -16,14 +18,27 @@ QString ResourcePath(const char* folder, int id, const char* ending) {
         .arg(QLatin1String(ending));
 }
 
+// A bitmap kept as plain pixels (stored uncompressed, so that its bytes are
+// the program's own) is drawn from those bytes; the others, and every twin,
+// are PNG files.
+QImage ReadBitmap(int id, const char* ending) {
+    if (qstrcmp(ending, ".png") == 0) {
+        const QResource pixels(ResourcePath("bitmaps", id, ".rgb32"));
+        if (pixels.isValid() && pixels.compressionAlgorithm() == QResource::NoCompression) {
+            return vaz::ui::ImageOverPixelFile(
+                QByteArrayView(pixels.data(), qsizetype(pixels.size())));
+        }
+    }
+    return QImage(ResourcePath("bitmaps", id, ending)).convertToFormat(QImage::Format_RGB32);
+}
+
 // Decoded images are kept: every lamp change loads a bitmap, and QImage
 // copies share their pixels. A bitmap that does not exist is kept as null.
 // The cache of twins fills only on a high-density screen.
 QImage CachedBitmap(std::map<int, QImage>& cache, int id, const char* ending, qreal ratio) {
     auto found = cache.find(id);
     if (found == cache.end()) {
-        QImage image =
-            QImage(ResourcePath("bitmaps", id, ending)).convertToFormat(QImage::Format_RGB32);
+        QImage image = ReadBitmap(id, ending);
         // Qt's reader reads the ratio from "@2x" too, unless told not to.
         image.setDevicePixelRatio(ratio);
         found = cache.emplace(id, image).first;
