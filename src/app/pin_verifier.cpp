@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include "web/same_secret.h"
+
 namespace {
 
 constexpr char kScheme[] = "pbkdf2-sha256";
@@ -16,14 +18,8 @@ QByteArrayView Bytes(std::string_view text) {
     return QByteArrayView(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Compares every byte, so the time taken says nothing of where they differ.
-bool SameBytes(const QByteArray& a, const QByteArray& b) {
-    if (a.size() != b.size()) return false;
-    unsigned char differ = 0;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        differ |= static_cast<unsigned char>(a[i] ^ b[i]);
-    }
-    return differ == 0;
+std::string_view View(const QByteArray& bytes) {
+    return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 }  // namespace
@@ -66,5 +62,6 @@ bool PinMatches(const QString& verifier, std::string_view pin) {
     const auto digest = QByteArray::fromBase64Encoding(parts[3].toLatin1(),
                                                        QByteArray::AbortOnBase64DecodingErrors);
     if (!salt || !digest || salt.decoded.isEmpty() || digest.decoded.size() != 32) return false;
-    return SameBytes(Pbkdf2Sha256(Bytes(pin), salt.decoded, iterations), digest.decoded);
+    return web::SameSecret(View(Pbkdf2Sha256(Bytes(pin), salt.decoded, iterations)),
+                           View(digest.decoded));
 }

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "link/terminal_text.h"
+#include "same_secret.h"
 #include "web_origin.h"
 #include "web_routes.h"
 
@@ -502,14 +503,7 @@ void WebServer::Impl::Accept() {
 }
 
 PinCheck SamePin(std::string pin) {
-    return [pin = std::move(pin)](std::string_view given) {
-        if (pin.empty()) return false;
-        unsigned char difference = given.size() == pin.size() ? 0 : 1;
-        for (std::size_t i = 0; i < given.size(); ++i) {
-            difference |= static_cast<unsigned char>(given[i] ^ pin[i % pin.size()]);
-        }
-        return difference == 0;
-    };
+    return [pin = std::move(pin)](std::string_view given) { return SameSecret(given, pin); };
 }
 
 WebServer::WebServer(WebOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
