@@ -2,8 +2,10 @@
 """The web panel's page in Debian's Chromium, headless, on localhost.
 
 Run by scripts/bench-web in the lab against vaz-ctl serve: the first paint
-of / over RUNS fresh loads (the browser's own paint timing); a change on the
-simulator's front panel to the page's lamp, CHANGES times; and serve's
+of the first page from the bridge in the freshly started browser (/tally,
+the smallest: the browser starts a renderer for the site whatever the page),
+then of / over RUNS fresh loads (the browser's own paint timing); a change on
+the simulator's front panel to the page's lamp, CHANGES times; and serve's
 resident memory with no page open, with the panel open, and with one page
 holding WebSockets until the server refuses one (32 connections at most).
 Measured, never asserted. Usage: web_page_bench.py BASE SERVE_PID
@@ -14,9 +16,10 @@ import statistics
 import sys
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+import headless_chromium  # noqa: E402 (found through the path above)
 
 RUNS = 20
 CHANGES = 40
@@ -63,6 +66,15 @@ def settled_rss_kb(pid):
     return rss_kb(pid)
 
 
+def first_paint(driver, url):
+    driver.get("about:blank")
+    driver.get(url)
+    WebDriverWait(driver, WAIT_S).until(
+        lambda d: d.execute_script(PAINT, "first-contentful-paint") is not None)
+    return (driver.execute_script(PAINT, "first-paint"),
+            driver.execute_script(PAINT, "first-contentful-paint"))
+
+
 def front_panel_to_lamp(driver):
     """The simulator's preview changed on its own front panel, then the time
     until the page's key lights: the bridge's follow read, the push, the
@@ -86,23 +98,18 @@ def front_panel_to_lamp(driver):
 
 def main():
     base, serve_pid = sys.argv[1], int(sys.argv[2])
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
-                     "--disable-dev-shm-usage", "--window-size=1280,800"):
-        options.add_argument(argument)
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-    driver.set_script_timeout(WAIT_S)
+    driver = headless_chromium.start(WAIT_S)
     try:
         rss_none = settled_rss_kb(serve_pid)
+        # The site's first page pays for the start of its renderer.
+        first, _ = first_paint(driver, base + "/tally")
+        print(f"the bridge's first page in the fresh browser (/tally): first paint {first:.1f} ms")
         paints, contentful = [], []
         for _ in range(RUNS):
-            driver.get("about:blank")
-            driver.get(base + "/")
-            WebDriverWait(driver, WAIT_S).until(
-                lambda d: d.execute_script(PAINT, "first-contentful-paint") is not None)
-            paints.append(driver.execute_script(PAINT, "first-paint"))
-            contentful.append(driver.execute_script(PAINT, "first-contentful-paint"))
+            paint, contentful_paint = first_paint(driver, base + "/")
+            paints.append(paint)
+            contentful.append(contentful_paint)
+        print("page / first paints in order: " + " ".join(f"{p:.0f}" for p in paints))
         paints.sort()
         contentful.sort()
         print(f"page / first paint: median {statistics.median(paints):.1f} ms, "

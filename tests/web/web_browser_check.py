@@ -13,11 +13,11 @@ import os
 import sys
 import threading
 
-from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
+
+import headless_chromium
 
 # A bound for a lost message, not a measure of speed.
 WAIT_S = 10
@@ -158,13 +158,7 @@ def main():
     parser.add_argument("--pin", help="the PIN serve asks for")
     args = parser.parse_args()
 
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
-                     "--disable-dev-shm-usage", "--window-size=1280,800"):
-        options.add_argument(argument)
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-    driver.set_script_timeout(WAIT_S)
+    driver = headless_chromium.start(WAIT_S)
     try:
         if args.pin:
             check_pin(driver, args.base, args.pin)
