@@ -230,10 +230,7 @@ void CVA_ZERIDIVEDlg::ShowSilentSince(const std::optional<net::LocalDateTime>& s
         return;
     }
     // Gone silent while followed: what this side can tell.
-    session::DoctorFacts facts = session::LookAtThisPc(m_system);
-    const auto seen = session::SeenSwitchers(std::span(&m_session.switcher(), 1));
-    facts.silence = session::SilenceSeen{seen.front(), *since};
-    m_doctor_note->Show(session::Diagnose(facts));
+    m_doctor_note->Show(session::DiagnoseSilence(m_system, m_session.switcher(), *since));
 }
 
 void CVA_ZERIDIVEDlg::OnLButtonDown(const QPoint& point) {

@@ -62,10 +62,8 @@ void SessionBridge::OnRecordRead(const session::RecordRead& read) {
 }
 
 void SessionBridge::LogWhySilent() {
-    session::DoctorFacts facts = session::LookAtThisPc(session_.system());
-    const auto seen = session::SeenSwitchers(std::span(&session_.switcher(), 1));
-    facts.silence = session::SilenceSeen{seen.front(), session_.system().Now()};
-    for (const session::DoctorFinding& finding : session::Diagnose(facts)) {
+    for (const session::DoctorFinding& finding : session::DiagnoseSilence(
+             session_.system(), session_.switcher(), session_.system().Now())) {
         log_("doctor: " + finding.cause + ": " + finding.detail + "; fix: " + finding.fix);
     }
 }

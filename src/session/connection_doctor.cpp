@@ -227,4 +227,12 @@ std::vector<DoctorFinding> Diagnose(const DoctorFacts& facts) {
     return findings;
 }
 
+std::vector<DoctorFinding> DiagnoseSilence(net::System& system,
+                                           const devlink::DeviceRecord& switcher,
+                                           net::LocalDateTime since) {
+    DoctorFacts facts = LookAtThisPc(system);
+    facts.silence = SilenceSeen{SeenSwitchers(std::span(&switcher, 1)).front(), since};
+    return Diagnose(facts);
+}
+
 }  // namespace session

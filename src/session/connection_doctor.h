@@ -60,6 +60,12 @@ std::vector<SwitcherSeen> SeenSwitchers(std::span<const devlink::DeviceRecord> f
 // What the facts mean, most telling first; "found" alone when all is well.
 std::vector<DoctorFinding> Diagnose(const DoctorFacts& facts);
 
+// Why the followed switcher has not answered since then, as far as a look
+// at this PC can tell.
+std::vector<DoctorFinding> DiagnoseSilence(net::System& system,
+                                           const devlink::DeviceRecord& switcher,
+                                           net::LocalDateTime since);
+
 // "A.B.C.D".
 std::string IpText(std::uint32_t ip);
 
