@@ -26,7 +26,8 @@ struct PixelFile {
         std::memcpy(bytes, vaz::res::kPixelFileMagic, 8);
         qToLittleEndian(width, bytes + 8);
         qToLittleEndian(height, bytes + 12);
-        for (size_t i = 0; i < pixels; ++i) words[4 + i] = qToLittleEndian(0xff000000u | quint32(i));
+        for (size_t i = 0; i < pixels; ++i)
+            words[4 + i] = qToLittleEndian(0xff000000u | quint32(i));
     }
     QByteArrayView Bytes(qsizetype offset = 0, qsizetype trim = 0) const {
         const auto* bytes = reinterpret_cast<const char*>(words.data());

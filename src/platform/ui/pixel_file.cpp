@@ -28,8 +28,7 @@ QImage ImageOverPixelFile(QByteArrayView bytes) {
     if (width == 0 || height == 0 || width >= kLargest || height >= kLargest) return {};
     if (bytes.size() - kPixelFileHeaderBytes != qsizetype(width) * height * 4) return {};
     const uchar* pixels = header + kPixelFileHeaderBytes;
-    const QImage image(pixels, int(width), int(height), qsizetype(width) * 4,
-                       QImage::Format_RGB32);
+    const QImage image(pixels, int(width), int(height), qsizetype(width) * 4, QImage::Format_RGB32);
     const bool aligned = reinterpret_cast<std::uintptr_t>(pixels) % alignof(quint32) == 0;
     return aligned ? image : image.copy();
 }
