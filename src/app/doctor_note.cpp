@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <algorithm>
 
@@ -41,7 +42,14 @@ DoctorNote::DoctorNote(QWidget* parent, Fixes fixes) : QWidget(parent), fixes_(s
     text_->setWordWrap(true);
     text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text_->setGeometry(0, 0, kWidth - kButtonWidth - 8, kHeight);
-    text_->setStyleSheet("color: rgb(230, 120, 110); font-size: 11px;");
+    // Palette and font rather than a style sheet, which would set up Qt's
+    // style-sheet machinery while the window is built.
+    QPalette palette = text_->palette();
+    palette.setColor(QPalette::WindowText, QColor(230, 120, 110));
+    text_->setPalette(palette);
+    QFont font = text_->font();
+    font.setPixelSize(11);
+    text_->setFont(font);
     fix_ = new QPushButton(this);
     fix_->setGeometry(kWidth - kButtonWidth, (kHeight - 28) / 2, kButtonWidth, 28);
     connect(fix_, &QPushButton::clicked, this, [this] {
