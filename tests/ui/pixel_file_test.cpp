@@ -29,9 +29,10 @@ struct PixelFile {
         for (size_t i = 0; i < pixels; ++i)
             words[4 + i] = qToLittleEndian(0xff000000u | quint32(i));
     }
-    QByteArrayView Bytes(qsizetype offset = 0, qsizetype trim = 0) const {
+    // All of it, or without its last trim bytes.
+    QByteArrayView Bytes(qsizetype trim = 0) const {
         const auto* bytes = reinterpret_cast<const char*>(words.data());
-        return {bytes + offset, qsizetype(words.size() * 4) - offset - trim};
+        return {bytes, qsizetype(words.size() * 4) - trim};
     }
 };
 
@@ -67,7 +68,7 @@ TEST(PixelFile, RefusesWhatIsNotOne) {
     };
     for (const Case& c : cases) {
         const PixelFile file(c.width, c.height, c.pixels);
-        EXPECT_TRUE(vaz::ui::ImageOverPixelFile(file.Bytes(0, c.trim)).isNull()) << c.what;
+        EXPECT_TRUE(vaz::ui::ImageOverPixelFile(file.Bytes(c.trim)).isNull()) << c.what;
     }
     PixelFile wrongMagic(3, 2, 6);
     reinterpret_cast<char*>(wrongMagic.words.data())[0] = 'X';
