@@ -1,6 +1,7 @@
 // All of Boost.Beast lives in this one file: it compiles slowly.
 #include "web_server.h"
 
+#include <algorithm>
 #include <array>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/udp.hpp>
@@ -9,6 +10,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <random>
@@ -36,8 +38,10 @@ using Clock = std::chrono::steady_clock;
 constexpr std::string_view kCookieName = "vaz_session";
 // Sessions opened by the PIN at most; the oldest goes first.
 constexpr std::size_t kMaxPinSessions = 64;
-// State pushes waiting for a slow page; past it the page is closed.
-constexpr std::size_t kMaxOutbox = 16;
+// Messages waiting for a page that does not read; past it the page is
+// closed. Its taps' answers can all come in one turn of this thread, and
+// of its states only the one on its way and the newest wait.
+constexpr std::size_t kMaxOutbox = kMaxWaitingCalls + 2;
 constexpr std::size_t kTokenBytes = 16;
 // What the log shows of a received path.
 constexpr std::size_t kShownTargetBytes = 64;
@@ -230,12 +234,30 @@ class WebSocketSession : public std::enable_shared_from_this<WebSocketSession> {
             std::erase_if(sockets,
                           [](const std::weak_ptr<WebSocketSession>& s) { return s.expired(); });
             sockets.push_back(self);
-            self->Send(self->StateMessage());
+            self->SendState(self->server_.page_message);
             self->Read();
         });
     }
 
-    void Send(std::string message) {
+    void Send(std::string message) { Queue({std::move(message), false}); }
+
+    // A state not yet on its way gives way to this newer one.
+    void SendState(std::string message) {
+        if (outbox_.size() > 1) {
+            outbox_.erase(std::remove_if(std::next(outbox_.begin()), outbox_.end(),
+                                         [](const Outgoing& waiting) { return waiting.state; }),
+                          outbox_.end());
+        }
+        Queue({std::move(message), true});
+    }
+
+  private:
+    struct Outgoing {
+        std::string text;
+        bool state = false;
+    };
+
+    void Queue(Outgoing message) {
         if (outbox_.size() >= kMaxOutbox) {
             // A page that does not read: its place goes to another.
             server_.Count(&WebRefusals::flooded);
@@ -246,9 +268,6 @@ class WebSocketSession : public std::enable_shared_from_this<WebSocketSession> {
         if (outbox_.size() == 1) Write();
     }
 
-    std::string StateMessage() const { return server_.page_message; }
-
-  private:
     void Read() {
         socket_.async_read(buffer_,
                            [self = shared_from_this()](beast::error_code error, std::size_t) {
@@ -299,7 +318,7 @@ class WebSocketSession : public std::enable_shared_from_this<WebSocketSession> {
 
     void Write() {
         socket_.text(true);
-        socket_.async_write(asio::buffer(outbox_.front()),
+        socket_.async_write(asio::buffer(outbox_.front().text),
                             [self = shared_from_this()](beast::error_code error, std::size_t) {
                                 if (error) return;
                                 self->outbox_.pop_front();
@@ -312,7 +331,7 @@ class WebSocketSession : public std::enable_shared_from_this<WebSocketSession> {
     Slot slot_;
     std::string peer_;
     beast::flat_buffer buffer_;
-    std::deque<std::string> outbox_;
+    std::deque<Outgoing> outbox_;  // the front is on its way
     Clock::time_point second_{};
     int in_second_ = 0;
     int dropped_ = 0;
@@ -572,7 +591,7 @@ void WebServer::PublishState(std::string record_json, std::string page_message) 
             std::erase_if(sockets,
                           [](const std::weak_ptr<WebSocketSession>& s) { return s.expired(); });
             for (const auto& weak : sockets) {
-                if (const auto socket = weak.lock()) socket->Send(json);
+                if (const auto socket = weak.lock()) socket->SendState(json);
             }
         });
 }
