@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QStringList>
 #include <QTextStream>
 #include <QtEndian>
 #include <algorithm>
@@ -83,42 +84,50 @@ bool SaveBitmap(const QImage& drawn, int id, const Scale& scale, const QString& 
     return drawn.convertToFormat(QImage::Format_RGB888).save(path, "PNG", kPngQuality);
 }
 
-bool WriteQrc(const QDir& res, const std::vector<int>& bitmapIds) {
-    QFile file(res.filePath(QStringLiteral("artwork.qrc")));
+// A resource file with these <file> elements, as they stand.
+bool WriteResourceFile(const QString& path, const QStringList& entries) {
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     QTextStream out(&file);
     out << "<!-- Written by tools/artwork; regenerate with the vaz_artwork target. -->\n";
     out << "<RCC>\n  <qresource prefix=\"/\">\n";
-    for (int id : bitmapIds) {
-        for (const Scale& scale : kScales) {
-            if (!StoredAsPixels(id, scale))
-                out << "    <file>" << BitmapName(id, scale) << "</file>\n";
-        }
-    }
-    for (const Scale& scale : kScales)
-        out << "    <file>" << ArtworkName("icons", IDI_MAINFRAME, scale) << "</file>\n";
-    for (const QString& name : QDir(res.filePath(QStringLiteral("strings")))
-                                   .entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
-        out << "    <file>strings/" << name << "</file>\n";
-    }
+    for (const QString& entry : entries) out << "    " << entry << "\n";
     out << "  </qresource>\n</RCC>\n";
     return out.status() == QTextStream::Ok;
 }
 
-// A resource file of its own: its first entry's bytes start 4 bytes into
-// the compiler's aligned array, which keeps the pixels aligned.
-bool WritePixelsQrc(const QDir& res) {
-    QFile file(res.filePath(QStringLiteral("artwork_pixels.qrc")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    QTextStream out(&file);
-    out << "<!-- Written by tools/artwork; regenerate with the vaz_artwork target. -->\n";
-    out << "<RCC>\n  <qresource prefix=\"/\">\n";
-    for (int id : kStoredAsPixels) {
-        out << "    <file compression-algorithm=\"none\">" << BitmapName(id, kScales[0])
-            << "</file>\n";
+QString FileEntry(const QString& name) {
+    return QStringLiteral("<file>%1</file>").arg(name);
+}
+
+bool WriteQrc(const QDir& res, const std::vector<int>& bitmapIds) {
+    QStringList entries;
+    for (int id : bitmapIds) {
+        for (const Scale& scale : kScales) {
+            if (!StoredAsPixels(id, scale)) entries << FileEntry(BitmapName(id, scale));
+        }
     }
-    out << "  </qresource>\n</RCC>\n";
-    return out.status() == QTextStream::Ok;
+    for (const Scale& scale : kScales)
+        entries << FileEntry(ArtworkName("icons", IDI_MAINFRAME, scale));
+    for (const QString& name : QDir(res.filePath(QStringLiteral("strings")))
+                                   .entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
+        entries << FileEntry(QStringLiteral("strings/") + name);
+    }
+    return WriteResourceFile(res.filePath(QStringLiteral("artwork.qrc")), entries);
+}
+
+// The pixel files in a resource file of their own, uncompressed. The
+// resource compiler lays each file's bytes behind a 4-byte length, and each
+// pixel file is 16 + 4N bytes: with nothing else between them, every file's
+// pixels stay 4-byte aligned wherever the first one is (the compiler aligns
+// an array this large; the reader copies where it was not).
+bool WritePixelsQrc(const QDir& res) {
+    QStringList entries;
+    for (int id : kStoredAsPixels) {
+        entries << QStringLiteral("<file compression-algorithm=\"none\">%1</file>")
+                       .arg(BitmapName(id, kScales[0]));
+    }
+    return WriteResourceFile(res.filePath(QStringLiteral("artwork_pixels.qrc")), entries);
 }
 
 }  // namespace
