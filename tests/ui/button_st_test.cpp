@@ -1,6 +1,7 @@
 // The bitmap keys: which bitmap a key shows, black as transparent over the
 // parent's background, placement 3 px from the left and centred vertically,
-// the 1 px press shift, and binding the same object to the next dialog.
+// the 1 px press shift, binding the same object to the next dialog, and a
+// press that repaints the key without the window behind it.
 #include "button_st.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@ using vaz::ui_test::Rgb;
 
 const QColor kBackground(10, 200, 30);
 const QColor kInk(200, 40, 40);
+const QColor kCorner(40, 40, 220);
+// The dialog's top left corner, in kCorner.
+const QRect kCornerRect(0, 0, 100, 100);
 
 // The panel template, painted in one flat colour, whose CUT and AUTO keys are
 // bound to button objects held outside the dialog (as the hub holds them).
@@ -30,6 +34,7 @@ class KeyHost : public CDialog {
     KeyHost(CShadeButtonST& cut, CShadeButtonST& autoKey)
         : CDialog(IDD_SWITCHER_PANEL), m_cut(cut), m_auto(autoKey) {}
     int clicks = 0;
+    int backgrounds_painted = 0;
 
   protected:
     void DoDataExchange(CDataExchange* pDX) override {
@@ -41,7 +46,9 @@ class KeyHost : public CDialog {
         return map;
     }
     bool OnEraseBkgnd(QPainter& dc) override {
+        ++backgrounds_painted;
         dc.fillRect(rect(), kBackground);
+        dc.fillRect(kCornerRect, kCorner);
         return true;
     }
 
@@ -124,6 +131,27 @@ TEST_F(ButtonKitTest, MousePressShiftsTheImageAndTheClickReachesTheDialog) {
     EXPECT_EQ(At(pressed, 5, 28), Pixel{kInk.rgb()});         // shifted top row
     EXPECT_EQ(At(pressed, 5, 27), Pixel{kBackground.rgb()});
     EXPECT_EQ(host->clicks, 1);
+}
+
+TEST_F(ButtonKitTest, APressRepaintsTheKeyAloneNotTheWindowBehindIt) {
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    // The first press activates the window, which repaints it all.
+    QTest::mouseClick(CutButton(), Qt::LeftButton, {}, QPoint(40, 30));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    const int before = host->backgrounds_painted;
+    QTest::mousePress(CutButton(), Qt::LeftButton, {}, QPoint(40, 30));
+    EXPECT_TRUE(CutButton()->isDown());
+    EXPECT_EQ(host->backgrounds_painted, before);
+    QTest::mouseRelease(CutButton(), Qt::LeftButton, {}, QPoint(40, 30));
+    EXPECT_EQ(host->clicks, 2);
+}
+
+TEST_F(ButtonKitTest, AMovedKeyShowsTheBackgroundOfItsNewPlace) {
+    EXPECT_EQ(At(vaz::ui_test::Snapshot(CutButton()), 0, 0), Pixel{kBackground.rgb()});
+    CutButton()->move(kCornerRect.topLeft());
+    EXPECT_EQ(At(vaz::ui_test::Snapshot(CutButton()), 0, 0), Pixel{kCorner.rgb()});
 }
 
 TEST_F(ButtonKitTest, SurvivesItsDialogAndBindsToTheNextOne) {

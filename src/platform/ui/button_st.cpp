@@ -52,9 +52,15 @@ void CButtonST::Repaint(bool repaint) {
     if (repaint) Invalidate();
 }
 
-// A new control has a new parent: its background is taken again.
+// A new control has a new parent: its background is taken again. The key
+// covers every pixel of its rectangle (its face, or the background taken
+// from under it), so nothing beneath it is painted first: a press repaints
+// the key alone, not the windows behind it.
 void CButtonST::OnAttached() {
     m_background = QPixmap();
+    if (auto* button = qobject_cast<QAbstractButton*>(GetSafeHwnd())) {
+        button->setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 }
 
 bool CButtonST::OnControlEvent(QEvent* event) {
@@ -70,8 +76,11 @@ void CButtonST::Paint() {
     const QRect rect = button->rect();
     const qreal ratio = button->devicePixelRatioF();
     if (m_transparent) {
-        if (m_background.isNull() || m_background.devicePixelRatio() != ratio)
+        if (m_background.isNull() || m_background.devicePixelRatio() != ratio ||
+            m_backgroundFrom != button->geometry()) {
             m_background = BackgroundUnder(button);
+            m_backgroundFrom = button->geometry();
+        }
         painter.drawPixmap(0, 0, m_background);
     } else {
         DrawFace(painter, rect);

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QPixmap>
+#include <QRect>
 
 #include "bound_control.h"
 #include "resources.h"
@@ -52,7 +53,8 @@ class CButtonST : public CBoundControl {
     QColor m_maskColour;
     QPixmap m_image;           // m_bitmap masked, for the ratio it was last drawn at
     qint64 m_imageSource = 0;  // cacheKey of the image m_image was made from
-    QPixmap m_background;  // the parent's pixels under the button, taken again on another screen
+    QPixmap m_background;    // the parent's pixels under the button, taken again on another screen
+    QRect m_backgroundFrom;  // where in the parent they were taken
     bool m_transparent = false;
     bool m_border = true;
     bool m_flat = true;  // raised edges only when asked for: they would frame a transparent key
