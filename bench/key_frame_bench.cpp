@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +67,20 @@ struct Split {
     double whole, program, socket_setup, send;
 };
 
+// "release to socket X ms, socket set-up Y ms, sendto Z ms", each the mean
+// over the given clicks.
+void PrintMeanSplit(std::span<const Split> clicks) {
+    Split sum{};
+    for (const Split& s : clicks) {
+        sum.program += s.program;
+        sum.socket_setup += s.socket_setup;
+        sum.send += s.send;
+    }
+    const auto n = static_cast<double>(clicks.size());
+    std::printf("release to socket %.3f ms, socket set-up %.3f ms, sendto %.3f ms", sum.program / n,
+                sum.socket_setup / n, sum.send / n);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,29 +118,24 @@ int main(int argc, char** argv) {
                           Ms(system.last_send - system.sending)});
     }
     const double seconds = Ms(Clock::now() - first) / 1000;
-    std::vector<double> whole;
-    for (const Split& s : splits) whole.push_back(s.whole);
-    std::sort(whole.begin(), whole.end());
-    Split slow{};
-    int slow_count = 0;
-    for (const Split& s : splits) {
-        if (s.whole <= 1.0) continue;
-        ++slow_count;
-        slow.program += s.program;
-        slow.socket_setup += s.socket_setup;
-        slow.send += s.send;
-    }
+    // Slowest first: the p99 falls in the first hundredth.
+    std::sort(splits.begin(), splits.end(),
+              [](const Split& a, const Split& b) { return a.whole > b.whole; });
+    const auto slow_count = static_cast<int>(
+        std::ranges::count_if(splits, [](const Split& s) { return s.whole > 1.0; }));
     std::printf(
         "source key, release to frame (%d, every %d ms, %.1f s%s%s): median %.3f ms, p99 %.3f ms, "
         "max %.3f ms; over 1 ms: %d",
         kClicks, options.every_ms, seconds, options.hidden ? ", hidden" : "",
-        options.trace_stdout ? ", trace to stdout" : "", whole[kClicks / 2],
-        whole[kClicks * 99 / 100], whole.back(), slow_count);
+        options.trace_stdout ? ", trace to stdout" : "", splits[kClicks - 1 - kClicks / 2].whole,
+        splits[kClicks / 100 - 1].whole, splits.front().whole, slow_count);
     if (slow_count > 0) {
-        std::printf(
-            " (their mean: release to socket %.3f ms, socket set-up %.3f ms, sendto %.3f ms)",
-            slow.program / slow_count, slow.socket_setup / slow_count, slow.send / slow_count);
+        std::printf(" (their mean: ");
+        PrintMeanSplit(std::span(splits).first(slow_count));
+        std::printf(")");
     }
+    std::printf("\n  slowest 1%%, their mean: ");
+    PrintMeanSplit(std::span(splits).first(kClicks / 100));
     std::printf("\n");
     return 0;
 }
