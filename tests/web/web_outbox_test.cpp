@@ -60,7 +60,9 @@ TEST(WebOutbox, ABurstOfAnswersAndStatesReachesAPageThatReads) {
         for (web::WebCall& call : server.TakeCalls()) calls.push_back(std::move(call));
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_EQ(calls.size(), static_cast<std::size_t>(kTaps));
+    // Answered and published even when taps are missing, so that the page
+    // stops reading and a failure ends here rather than at the test's timeout.
+    EXPECT_EQ(calls.size(), static_cast<std::size_t>(kTaps));
     for (const web::WebCall& call : calls) {
         server.Answer(call.id, web::WebAnswer{202, R"({"request":"PVW 2"})"});
     }
