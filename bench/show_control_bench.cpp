@@ -130,8 +130,52 @@ void ClickToFeedback(VA_ZERIDIVE_6284* panel, StampingSystem& system, const Loop
     Report("click: frame to TSL tally sent", tally);
 }
 
+// Where an OSC datagram's time went: to the bridge's receive, from there to
+// opening the exchange's socket, the socket's set-up, from there to the send,
+// and the send itself.
+struct OscSplit {
+    double to_receive, to_socket, socket_setup, to_send, send;
+};
+
+void PrintSplit(const char* what, const OscSplit& s) {
+    std::printf(
+        "  %s: %.3f ms to the bridge's receive, %.3f to the socket, %.3f its set-up, %.3f to the "
+        "send, %.3f in sendto\n",
+        what, s.to_receive, s.to_socket, s.socket_setup, s.to_send, s.send);
+}
+
+// Each part's median, and the mean split of the slowest hundredth, where the
+// p99 falls.
+void PrintSplits(const std::vector<double>& latencies, const std::vector<OscSplit>& splits) {
+    if (splits.empty()) return;
+    const auto median = [&](double OscSplit::*part) {
+        std::vector<double> values;
+        for (const OscSplit& s : splits) values.push_back(s.*part);
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    PrintSplit("medians", {median(&OscSplit::to_receive), median(&OscSplit::to_socket),
+                           median(&OscSplit::socket_setup), median(&OscSplit::to_send),
+                           median(&OscSplit::send)});
+    std::vector<std::size_t> slowest(latencies.size());
+    for (std::size_t i = 0; i < slowest.size(); ++i) slowest[i] = i;
+    std::sort(slowest.begin(), slowest.end(),
+              [&](std::size_t a, std::size_t b) { return latencies[a] > latencies[b]; });
+    slowest.resize(std::max<std::size_t>(1, slowest.size() / 100));
+    OscSplit mean{};
+    for (const std::size_t i : slowest) {
+        mean.to_receive += splits[i].to_receive / slowest.size();
+        mean.to_socket += splits[i].to_socket / slowest.size();
+        mean.socket_setup += splits[i].socket_setup / slowest.size();
+        mean.to_send += splits[i].to_send / slowest.size();
+        mean.send += splits[i].send / slowest.size();
+    }
+    PrintSplit("slowest 1%, their mean", mean);
+}
+
 void OscToFrame(StampingSystem& system, const LoopbackSocket& sender) {
     std::vector<double> latencies;
+    std::vector<OscSplit> splits;
     int lost = 0;
     for (int i = 0; i < 300; ++i) {
         const auto before = system.last_frame_of[devlink::CMD_PGM];
@@ -142,6 +186,10 @@ void OscToFrame(StampingSystem& system, const LoopbackSocket& sender) {
             continue;
         }
         latencies.push_back(Ms(system.last_frame_of[devlink::CMD_PGM] - in));
+        splits.push_back({Ms(system.last_receive - in), Ms(system.opening - system.last_receive),
+                          Ms(system.bound - system.opening),
+                          Ms(system.frame_sending - system.bound),
+                          Ms(system.last_frame_of[devlink::CMD_PGM] - system.frame_sending)});
         if (latencies.back() > 1.0) {
             const auto frame = system.last_frame_of[devlink::CMD_PGM];
             std::printf(
@@ -153,6 +201,7 @@ void OscToFrame(StampingSystem& system, const LoopbackSocket& sender) {
         RunFor(15);  // the exchange's 10 ms pause, then an idle moment
     }
     Report("OSC /vaz/pgm in to frame out", latencies);
+    PrintSplits(latencies, splits);
     if (lost > 0) std::printf("  %d datagrams made no frame within 1 s\n", lost);
 }
 

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "held_controls.h"
+
 namespace {
 
 constexpr int kWidth = 530;
@@ -52,6 +54,7 @@ DoctorNote::DoctorNote(QWidget* parent, Fixes fixes) : QWidget(parent), fixes_(s
     text_->setFont(font);
     fix_ = new QPushButton(this);
     fix_->setGeometry(kWidth - kButtonWidth, (kHeight - 28) / 2, kButtonWidth, 28);
+    vaz::ui::WatchHold(fix_);
     connect(fix_, &QPushButton::clicked, this, [this] {
         if (on_fix_) on_fix_();
     });

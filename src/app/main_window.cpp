@@ -1,7 +1,6 @@
 // The main window: its set-up, painting, window keys and system menu.
 #include "main_window.h"
 
-#include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
@@ -11,6 +10,7 @@
 #include "background_painter.h"
 #include "command_line.h"
 #include "dialog_ex.h"
+#include "held_controls.h"
 #include "link/trace.h"
 #include "message_box.h"
 #include "pixmap_cache_bound.h"
@@ -61,10 +61,7 @@ session::Calm CVA_ZERIDIVEDlg::CalmNow() {
     if (m_system.input().holding() || m_system.input().has_held()) return session::Calm::kBusy;
     // A key pressed and not yet let go: its click comes with the release, and
     // a read begun meanwhile would keep it waiting for the read's whole wait.
-    const auto keys = findChildren<QAbstractButton*>();
-    for (const QAbstractButton* key : keys) {
-        if (key->isDown()) return session::Calm::kBusy;
-    }
+    if (vaz::ui::AnyKeyHeld()) return session::Calm::kBusy;
     return m_p_mian_show_dlg != nullptr ? m_p_mian_show_dlg->CalmForExchanges()
                                         : session::Calm::kQuiet;
 }

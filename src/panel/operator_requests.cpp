@@ -3,6 +3,7 @@
 // that says whether now suits an exchange the operator did not ask for.
 #include <QApplication>
 
+#include "held_controls.h"
 #include "panel.h"
 
 void VA_ZERIDIVE_6284::Send(const devlink::OperatorRequest& request,
@@ -30,9 +31,6 @@ session::Calm VA_ZERIDIVE_6284::CalmForExchanges() const {
     if (QApplication::activePopupWidget() != nullptr) return session::Calm::kBusy;
     // An AUTO runs, or the operator holds a slider: a read would fight them.
     if (IsTimerRunning(kAutoTimer)) return session::Calm::kCommandsOnly;
-    const auto sliders = findChildren<QSlider*>();
-    for (const QSlider* slider : sliders) {
-        if (slider->isSliderDown()) return session::Calm::kCommandsOnly;
-    }
+    if (vaz::ui::AnySliderHeld()) return session::Calm::kCommandsOnly;
     return session::Calm::kQuiet;
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include "held_controls.h"
 #include "ip_address_ctrl.h"
 
 namespace vaz::ui {
@@ -25,6 +26,7 @@ QWidget* NewWidget(const res::ControlTemplate& control, QWidget* parent) {
             button->setFlat((control.style & res::kFlat) != 0);
             button->setAutoDefault(false);
             button->setDefault(control.kind == ControlKind::DefPushButton);
+            WatchHold(button);
             return button;
         }
         case ControlKind::StaticText:
@@ -54,6 +56,7 @@ QWidget* NewWidget(const res::ControlTemplate& control, QWidget* parent) {
         case ControlKind::Trackbar: {
             auto* slider = new QSlider(Qt::Horizontal, parent);
             slider->setTickPosition(QSlider::NoTicks);
+            WatchHold(slider);
             return slider;
         }
         case ControlKind::Edit: {
