@@ -1,6 +1,8 @@
 // Whether a key or a slider of a dialog is held, as the program asks before
 // an exchange the operator did not ask for: from the controls' own presses
 // and releases, through every way a hold ends.
+#include "held_controls.h"
+
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -11,7 +13,6 @@
 #include <memory>
 
 #include "control_factory.h"
-#include "held_controls.h"
 
 namespace {
 

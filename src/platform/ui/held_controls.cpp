@@ -34,8 +34,7 @@ void WatchHold(QAbstractButton* key) {
 }
 
 void WatchHold(QAbstractSlider* slider) {
-    Watch(slider, &QAbstractSlider::sliderPressed, &QAbstractSlider::sliderReleased,
-          HeldSliders());
+    Watch(slider, &QAbstractSlider::sliderPressed, &QAbstractSlider::sliderReleased, HeldSliders());
 }
 
 bool AnyKeyHeld() {
