@@ -10,6 +10,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     vaz::ui::UseProgramLook();
+    const vaz::ui::FontDatabaseWarmUp fonts;  // as the program's start does
     net::PosixSystem system;
     CVA_ZERIDIVEDlg window(system);
     FirstPaintProbe probe(&window);

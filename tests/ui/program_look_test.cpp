@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QStyle>
 #include <QStyleFactory>
@@ -25,6 +26,15 @@ TEST(ProgramLook, ReplacesTheDesktopsStylePaletteAndFont) {
     EXPECT_EQ(QApplication::palette(), QApplication::style()->standardPalette());
     EXPECT_EQ(QFontInfo(QApplication::font()).family(), vaz::ui::kProgramFontFamily);
     EXPECT_EQ(QApplication::font().pointSizeF(), 9.0);
+}
+
+// Run as a process of its own (ctest), the fonts are first read here: the
+// window's first text is matched while the other thread reads them.
+TEST(ProgramLook, TheFirstTextFindsItsFaceWhileTheFontsAreReadOnAnotherThread) {
+    vaz::ui::UseProgramLook();
+    const vaz::ui::FontDatabaseWarmUp fonts;
+    EXPECT_EQ(QFontInfo(QApplication::font()).family(), vaz::ui::kProgramFontFamily);
+    EXPECT_TRUE(QFontDatabase::families().contains(vaz::ui::kProgramFontFamily));
 }
 
 }  // namespace

@@ -33,4 +33,12 @@ void UseProgramLook() {
     QApplication::setFont(font);
 }
 
+// Every function of Qt's font database may be called from any thread; the
+// first call reads the fonts, and later ones wait for it.
+FontDatabaseWarmUp::FontDatabaseWarmUp() : thread_([] { QFontDatabase::families(); }) {}
+
+FontDatabaseWarmUp::~FontDatabaseWarmUp() {
+    thread_.join();
+}
+
 }  // namespace vaz::ui

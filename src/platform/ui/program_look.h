@@ -4,6 +4,8 @@
 // instead of taking the desktop's.
 #pragma once
 
+#include <thread>
+
 namespace vaz::ui {
 
 // The face every text of the program is drawn in.
@@ -14,5 +16,21 @@ inline constexpr char kProgramFontFamily[] = "DejaVu Sans";
 // installation; elsewhere the system's copy is used). Called once the Qt
 // application exists.
 void UseProgramLook();
+
+// Reads the system's fonts on a thread of its own while the first window is
+// built: the first text drawn would otherwise wait for all of it (on Linux
+// fontconfig's set-up and the font list take about 20 ms, more than the
+// window's own start-up). That text waits only for what is left. Ends before
+// it goes out of scope, which must come before the application's end.
+class FontDatabaseWarmUp {
+  public:
+    FontDatabaseWarmUp();
+    ~FontDatabaseWarmUp();
+    FontDatabaseWarmUp(const FontDatabaseWarmUp&) = delete;
+    FontDatabaseWarmUp& operator=(const FontDatabaseWarmUp&) = delete;
+
+  private:
+    std::thread thread_;
+};
 
 }  // namespace vaz::ui

@@ -13,6 +13,7 @@ int CWinApp::Run(int argc, char** argv) {
     QApplication::setApplicationName(m_appName);
     QApplication::setOrganizationName(m_appName);  // where QSettings keeps its file
     vaz::ui::UseProgramLook();
+    const vaz::ui::FontDatabaseWarmUp fonts;
     if (!InitInstance()) return m_exitCode;
     return QApplication::exec();
 }
