@@ -15,6 +15,10 @@ PanelShowControl::PanelShowControl(session::SwitcherSession& session, bool real_
       bridge_(session, options, log_) {
     tick_.setSingleShot(true);
     QObject::connect(&tick_, &QTimer::timeout, this, [this] { RunTick(); });
+    web_answers_.setSingleShot(true);
+    QObject::connect(&web_answers_, &QTimer::timeout, this, [this] {
+        if (web_) web_->Poll();
+    });
 }
 
 PanelShowControl::~PanelShowControl() = default;
@@ -37,8 +41,10 @@ bool PanelShowControl::Start() {
         }
         web_wake_ = std::make_unique<QSocketNotifier>(static_cast<qintptr>(web_->WakeSocket()),
                                                       QSocketNotifier::Read);
-        QObject::connect(web_wake_.get(), &QSocketNotifier::activated, this,
-                         [this] { web_->Poll(); });
+        QObject::connect(web_wake_.get(), &QSocketNotifier::activated, this, [this] {
+            web_->CarryWaiting();
+            web_answers_.start(0);
+        });
     }
     RunTick();
     return true;

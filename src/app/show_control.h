@@ -50,5 +50,9 @@ class PanelShowControl final : public QObject {
     std::unique_ptr<bridge::WebBridge> web_;
     std::unique_ptr<QSocketNotifier> osc_readable_;
     std::unique_ptr<QSocketNotifier> web_wake_;
+    // The web's answers wait for this turn, after the session pump's: the
+    // pump was woken when the commands were queued, so their frames leave
+    // first.
+    QTimer web_answers_;
     QTimer tick_;
 };

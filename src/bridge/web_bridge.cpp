@@ -72,6 +72,12 @@ bool WebBridge::Open() {
 }
 
 void WebBridge::Poll() {
+    CarryWaiting();
+    AnswerCarried();
+    LogRefusals();
+}
+
+void WebBridge::CarryWaiting() {
     for (const web::WebCall& call : server_.TakeCalls()) {
         web::WebAnswer answer = Carry(call);
         const std::uint32_t now = session_.system().TickMs();
@@ -82,9 +88,13 @@ void WebBridge::Poll() {
             log_("web: " + std::to_string(answer.status) + " " + outcome + " from " +
                  devlink::TerminalSafe(call.peer));
         }
-        server_.Answer(call.id, std::move(answer));
+        carried_.emplace_back(call.id, std::move(answer));
     }
-    LogRefusals();
+}
+
+void WebBridge::AnswerCarried() {
+    for (auto& [id, answer] : carried_) server_.Answer(id, std::move(answer));
+    carried_.clear();
 }
 
 web::WebAnswer WebBridge::Carry(const web::WebCall& call) {
@@ -131,6 +141,7 @@ bool WebBridge::AutoRunning() {
 }
 
 void WebBridge::OnRequestSent(const devlink::OperatorRequest& request, bool sent) {
+    AnswerCarried();
     if (!sent) return;
     // What a page shows as not confirmed is the last take's news.
     if (!unconfirmed_.empty()) {

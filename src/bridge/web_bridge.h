@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bounded_log.h"
 #include "log_budget.h"
@@ -36,6 +38,11 @@ class WebBridge final : private session::SessionObserver {
     // Carries out and answers the commands waiting, and logs what was
     // refused; the log's lines may wait for the host's next turn.
     void Poll();
+    // Poll's first half, for a host whose session sends at its next turn:
+    // the commands are carried out and their answers kept until a frame has
+    // left (or the next Poll), so that handing them to the server's thread
+    // does not hold the frame back.
+    void CarryWaiting();
 
     // A take the session could not confirm, shown on the pages.
     void OnUnconfirmed(const std::string& text);
@@ -46,6 +53,7 @@ class WebBridge final : private session::SessionObserver {
     void OnRequestSent(const devlink::OperatorRequest& request, bool sent) override;
     void OnRecordRead(const session::RecordRead& read) override;
     web::WebAnswer Carry(const web::WebCall& call);
+    void AnswerCarried();
     bool AutoRunning();
     void Publish();
     void LogRefusals();
@@ -61,6 +69,7 @@ class WebBridge final : private session::SessionObserver {
     std::optional<std::uint32_t> auto_since_ms_;
     bool auto_sent_ = false;
     LogBudget received_lines_;
+    std::vector<std::pair<std::uint64_t, web::WebAnswer>> carried_;
     web::WebRefusals refused_;
     std::optional<std::uint32_t> last_refusal_line_ms_;
 };

@@ -300,6 +300,43 @@ TEST_F(WebApiTest, AWaitingCommandWakesTheSessionsThread) {
     EXPECT_EQ(answer.get().status, 202);
 }
 
+// A host that runs the session at its next turn carries the commands out at
+// once and answers them once a frame has left, or at its next poll.
+TEST_F(WebApiTest, ACarriedCommandIsAnsweredAfterItsFrameOrAtTheNextPoll) {
+    struct Case {
+        const char* target;
+        int status;
+        bool makes_a_frame;
+    };
+    const Case cases[] = {{"/api/pgm/7", 400, false}, {"/api/pgm/3", 202, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        auto answer = std::async(std::launch::async, [this, target = std::string(c.target)] {
+            return HttpConnection(port_).Exchange(RawRequest("POST", target, port_));
+        });
+        const std::string logged = "web: " + std::to_string(c.status);
+        for (int look = 0; look < 5000 && !Logged(logged); ++look) {
+            web_.CarryWaiting();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // Expectations only, and the answers let go below whatever they
+        // found: the client's thread waits for its answer.
+        EXPECT_TRUE(Logged(logged)) << "the command was carried out";
+        EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout)
+            << "its answer waits";
+        if (c.makes_a_frame) {
+            EXPECT_EQ(FramesSent(devlink::CMD_PGM, 3), 0);
+            EXPECT_TRUE(harness_.session.RunDue());
+            EXPECT_EQ(FramesSent(devlink::CMD_PGM, 3), 1);
+            EXPECT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+                << "answered once its frame has left";
+        }
+        web_.Poll();
+        EXPECT_EQ(answer.get().status, c.status);
+        log_.clear();
+    }
+}
+
 TEST_F(WebApiTest, AFloodFromAPageNeverHoldsAnOperatorsKeyBack) {
     constexpr int kFlood = 100;
     const std::string origin = OwnOrigin();
