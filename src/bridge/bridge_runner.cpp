@@ -25,8 +25,12 @@ bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
         if (!web->Open()) return false;
     }
     // The web's commands and the OSC socket are looked at between exchanges.
+    // The web's answers leave once the frames have (or at answer_web).
     const auto take_commands = [&] {
         bridge.OnOscReadable();
+        if (web) web->CarryWaiting();
+    };
+    const auto answer_web = [&] {
         if (web) web->Poll();
     };
     // Without a window nobody sees a take go wrong: each is confirmed by a
@@ -57,6 +61,7 @@ bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
             bridge.Tick();
             run_due();
             take_commands();
+            answer_web();
             if (!search_again()) {
                 session.ConfirmTakes({});
                 return false;
@@ -80,6 +85,7 @@ bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
         session.system().WaitAnyReadable(watched, wait);
         take_commands();
         run_due();
+        answer_web();
     }
     session.ConfirmTakes({});
     log("stopped");

@@ -38,7 +38,7 @@ class WebBridge final : private session::SessionObserver {
     // Carries out and answers the commands waiting, and logs what was
     // refused; the log's lines may wait for the host's next turn.
     void Poll();
-    // Poll's first half, for a host whose session sends at its next turn:
+    // Poll's first half, for a host that runs the session's exchanges next:
     // the commands are carried out and their answers kept until a frame has
     // left (or the next Poll), so that handing them to the server's thread
     // does not hold the frame back.
