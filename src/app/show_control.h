@@ -50,9 +50,9 @@ class PanelShowControl final : public QObject {
     std::unique_ptr<bridge::WebBridge> web_;
     std::unique_ptr<QSocketNotifier> osc_readable_;
     std::unique_ptr<QSocketNotifier> web_wake_;
-    // The web's answers wait for this turn, after the session pump's: the
-    // pump was woken when the commands were queued, so their frames leave
-    // first.
+    // The web's commands are carried out when their wake comes; their
+    // answers leave with the first frame after them (the session announces
+    // it right after the send), or at this timer's turn when none comes.
     QTimer web_answers_;
     QTimer tick_;
 };
