@@ -144,32 +144,30 @@ void PrintSplit(const char* what, const OscSplit& s) {
         what, s.to_receive, s.to_socket, s.socket_setup, s.to_send, s.send);
 }
 
+constexpr double OscSplit::*kOscParts[] = {&OscSplit::to_receive, &OscSplit::to_socket,
+                                           &OscSplit::socket_setup, &OscSplit::to_send,
+                                           &OscSplit::send};
+
 // Each part's median, and the mean split of the slowest hundredth, where the
 // p99 falls.
 void PrintSplits(const std::vector<double>& latencies, const std::vector<OscSplit>& splits) {
     if (splits.empty()) return;
-    const auto median = [&](double OscSplit::*part) {
+    OscSplit medians{};
+    for (const auto part : kOscParts) {
         std::vector<double> values;
         for (const OscSplit& s : splits) values.push_back(s.*part);
         std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    PrintSplit("medians", {median(&OscSplit::to_receive), median(&OscSplit::to_socket),
-                           median(&OscSplit::socket_setup), median(&OscSplit::to_send),
-                           median(&OscSplit::send)});
+        medians.*part = values[values.size() / 2];
+    }
+    PrintSplit("medians", medians);
     std::vector<std::size_t> slowest(latencies.size());
     for (std::size_t i = 0; i < slowest.size(); ++i) slowest[i] = i;
     std::sort(slowest.begin(), slowest.end(),
               [&](std::size_t a, std::size_t b) { return latencies[a] > latencies[b]; });
     slowest.resize(std::max<std::size_t>(1, slowest.size() / 100));
     OscSplit mean{};
-    for (const std::size_t i : slowest) {
-        mean.to_receive += splits[i].to_receive / slowest.size();
-        mean.to_socket += splits[i].to_socket / slowest.size();
-        mean.socket_setup += splits[i].socket_setup / slowest.size();
-        mean.to_send += splits[i].to_send / slowest.size();
-        mean.send += splits[i].send / slowest.size();
-    }
+    for (const std::size_t i : slowest)
+        for (const auto part : kOscParts) mean.*part += splits[i].*part / slowest.size();
     PrintSplit("slowest 1%, their mean", mean);
 }
 
