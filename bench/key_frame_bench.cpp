@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
     RunUntil(Clock::now() + std::chrono::milliseconds(300));  // the new panel's first paint
     constexpr int kClicks = 1000;
     std::vector<Split> splits;
+    std::vector<double> on_wire;  // the same clicks, to the frame on the wire
     const auto first = Clock::now();
     for (int i = 0; i < kClicks; ++i) {
         if (options.every_ms > 0) RunUntil(first + i * std::chrono::milliseconds(options.every_ms));
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
         splits.push_back({Ms(system.last_send - release), Ms(system.opening - release),
                           Ms(system.sending - system.opening),
                           Ms(system.last_send - system.sending)});
+        if (system.frame_on_wire > release) on_wire.push_back(Ms(system.frame_on_wire - release));
     }
     const double seconds = Ms(Clock::now() - first) / 1000;
     // Slowest first: the p99 falls in the first hundredth.
@@ -137,5 +139,13 @@ int main(int argc, char** argv) {
     std::printf("\n  slowest 1%%, their mean: ");
     PrintMeanSplit(std::span(splits).first(kClicks / 100));
     std::printf("\n");
+    if (on_wire.empty()) return 0;
+    std::sort(on_wire.begin(), on_wire.end());
+    const auto at = [&](double q) {
+        return on_wire[static_cast<std::size_t>(q * (on_wire.size() - 1))];
+    };
+    std::printf(
+        "  release to the frame on the wire (%zu): median %.3f ms, p99 %.3f ms, max %.3f ms\n",
+        on_wire.size(), at(0.5), at(0.99), on_wire.back());
     return 0;
 }

@@ -93,12 +93,17 @@ void ReportStalls(const char* switcher, CVA_ZERIDIVEDlg& hub) {
     }
 }
 
+struct KeyDelays {
+    std::vector<double> to_frame;  // until its sendto returned
+    std::vector<double> to_wire;   // until the network device took it
+};
+
 // A click the window system delivers while a follow read waits, as posted
 // input: the time from its release to the frame leaving, the keys over 1 ms
 // split at the start of the frame's sendto.
-std::vector<double> KeyToFrameUnderFollow(CVA_ZERIDIVEDlg& hub, StampingSystem& system,
-                                          int clicks) {
-    std::vector<double> latencies;
+KeyDelays KeyToFrameUnderFollow(CVA_ZERIDIVEDlg& hub, StampingSystem& system, int clicks) {
+    KeyDelays delays;
+    std::vector<double>& latencies = delays.to_frame;
     struct {
         int count = 0;
         double to_send = 0, in_sendto = 0;
@@ -131,6 +136,8 @@ std::vector<double> KeyToFrameUnderFollow(CVA_ZERIDIVEDlg& hub, StampingSystem& 
         poll.start(0);
         loop.exec();
         latencies.push_back(Ms(system.last_send - posted));
+        if (system.frame_on_wire > posted)
+            delays.to_wire.push_back(Ms(system.frame_on_wire - posted));
         if (latencies.back() > 1.0) {
             ++slow.count;
             slow.to_send += Ms(system.frame_sending - posted);
@@ -142,10 +149,14 @@ std::vector<double> KeyToFrameUnderFollow(CVA_ZERIDIVEDlg& hub, StampingSystem& 
             "  %d keys over 1 ms, their mean: posted to sendto %.3f ms, in sendto %.3f ms\n",
             slow.count, slow.to_send / slow.count, slow.in_sendto / slow.count);
     }
-    return latencies;
+    return delays;
 }
 
 void ReportLatency(const char* what, std::vector<double> samples) {
+    if (samples.empty()) {
+        std::printf("%-58s no samples\n", what);
+        return;
+    }
     std::sort(samples.begin(), samples.end());
     const auto at = [&](double q) {
         return samples[static_cast<std::size_t>(q * (samples.size() - 1))];
@@ -175,13 +186,15 @@ int main(int argc, char** argv) {
     Click(hub.GetDlgItem(IDC_BTN_SCAN));
 
     constexpr int kClicks = 300;
-    ReportLatency("key to frame, follow off, answering switcher",
-                  KeyToFrameUnderFollow(hub, system, kClicks));
+    const KeyDelays off = KeyToFrameUnderFollow(hub, system, kClicks);
+    ReportLatency("key to frame, follow off, answering switcher", off.to_frame);
+    ReportLatency("  the same, to the frame on the wire", off.to_wire);
     hub.SetFollow(true, 200);
     FrontPanel("silent on");
     RunFor(400);
-    ReportLatency("key to frame, follow on (200 ms), silent switcher",
-                  KeyToFrameUnderFollow(hub, system, kClicks));
+    const KeyDelays on = KeyToFrameUnderFollow(hub, system, kClicks);
+    ReportLatency("key to frame, follow on (200 ms), silent switcher", on.to_frame);
+    ReportLatency("  the same, to the frame on the wire", on.to_wire);
     FrontPanel("silent off");
     return 0;
 }

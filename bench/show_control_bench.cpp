@@ -173,6 +173,7 @@ void PrintSplits(const std::vector<double>& latencies, const std::vector<OscSpli
 
 void OscToFrame(StampingSystem& system, const LoopbackSocket& sender) {
     std::vector<double> latencies;
+    std::vector<double> to_wire;
     std::vector<OscSplit> splits;
     int lost = 0;
     for (int i = 0; i < 300; ++i) {
@@ -184,6 +185,7 @@ void OscToFrame(StampingSystem& system, const LoopbackSocket& sender) {
             continue;
         }
         latencies.push_back(Ms(system.last_frame_of[devlink::CMD_PGM] - in));
+        if (system.frame_on_wire > in) to_wire.push_back(Ms(system.frame_on_wire - in));
         splits.push_back({Ms(system.last_receive - in), Ms(system.opening - system.last_receive),
                           Ms(system.bound - system.opening),
                           Ms(system.frame_sending - system.bound),
@@ -200,6 +202,7 @@ void OscToFrame(StampingSystem& system, const LoopbackSocket& sender) {
     }
     Report("OSC /vaz/pgm in to frame out", latencies);
     PrintSplits(latencies, splits);
+    Report("  the same, to the frame on the wire", to_wire);
     if (lost > 0) std::printf("  %d datagrams made no frame within 1 s\n", lost);
 }
 

@@ -4,10 +4,20 @@
 // split into the program's share and the kernel's, and when the last
 // datagram left for each port (the switcher's, OSC feedback, TSL) and the
 // last frame of each command code, and when a datagram was last received.
+// Each socket asks the kernel to stamp its datagrams as the network device
+// takes them, so a frame's time on the wire can be told apart from
+// the time its sendto took to return (the kernel may go on delivering and
+// waking the receiver inside the call).
 #pragma once
+
+#include <linux/errqueue.h>
+#include <linux/net_tstamp.h>
+#include <sys/socket.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <map>
 
 #include "link/device_link.h"
@@ -23,7 +33,11 @@ class StampingSystem final : public net::ForwardingSystem {
 
     net::SocketHandle OpenUdp() override {
         opening = Clock::now();
-        return net::ForwardingSystem::OpenUdp();
+        const net::SocketHandle s = net::ForwardingSystem::OpenUdp();
+        const int stamps =
+            SOF_TIMESTAMPING_TX_SOFTWARE | SOF_TIMESTAMPING_SOFTWARE | SOF_TIMESTAMPING_OPT_TSONLY;
+        ::setsockopt(static_cast<int>(s), SOL_SOCKET, SO_TIMESTAMPING, &stamps, sizeof stamps);
+        return s;
     }
 
     bool BindAnyAddress(net::SocketHandle s, std::uint16_t port) override {
@@ -37,9 +51,11 @@ class StampingSystem final : public net::ForwardingSystem {
         const int sent = net::ForwardingSystem::SendTo(s, b, to);
         last_send = Clock::now();
         last_send_to[to.port] = last_send;
+        const Clock::time_point on_wire = WireStamp(s);
         if (to.port == devlink::kSwitcherPort && b.size() > devlink::kCodeOffset) {
             frame_sending = sending;
             last_frame_of[b[devlink::kCodeOffset]] = last_send;
+            frame_on_wire = on_wire;
         }
         return sent;
     }
@@ -58,7 +74,39 @@ class StampingSystem final : public net::ForwardingSystem {
     Clock::time_point last_receive;
     std::map<std::uint16_t, Clock::time_point> last_send_to;
     std::map<std::uint8_t, Clock::time_point> last_frame_of;
+    // When the last frame to the switcher went to the network device, by the
+    // kernel's stamp; the epoch where the kernel gave none.
+    Clock::time_point frame_on_wire;
 
   private:
+    // The latest transmit stamp the network device left on the socket's
+    // error queue, drained after every send: a stamp left there would wake
+    // every wait on the socket as an error.
+    static Clock::time_point WireStamp(net::SocketHandle s) {
+        timespec latest{};
+        for (;;) {
+            char control[256];
+            msghdr message{};
+            message.msg_control = control;
+            message.msg_controllen = sizeof control;
+            if (::recvmsg(static_cast<int>(s), &message, MSG_ERRQUEUE | MSG_DONTWAIT) < 0) break;
+            for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+                if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPING) continue;
+                scm_timestamping stamps{};
+                std::memcpy(&stamps, CMSG_DATA(c), sizeof stamps);
+                if (stamps.ts[0].tv_sec > latest.tv_sec ||
+                    (stamps.ts[0].tv_sec == latest.tv_sec && stamps.ts[0].tv_nsec > latest.tv_nsec))
+                    latest = stamps.ts[0];
+            }
+        }
+        if (latest.tv_sec == 0) return {};
+        timespec wall{};
+        ::clock_gettime(CLOCK_REALTIME, &wall);
+        const Clock::time_point now = Clock::now();
+        const auto ago = std::chrono::seconds(wall.tv_sec - latest.tv_sec) +
+                         std::chrono::nanoseconds(wall.tv_nsec - latest.tv_nsec);
+        return now - std::chrono::duration_cast<Clock::duration>(ago);
+    }
+
     net::PosixSystem real_;
 };

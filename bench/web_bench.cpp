@@ -75,6 +75,7 @@ template <typename Send>
 void TapToFrame(const std::string& what, StampingSystem& system, Send send) {
     std::vector<double> latencies;
     std::vector<double> to_sendto;
+    std::vector<double> to_wire;
     int lost = 0;
     for (int i = 0; i < kSamples; ++i) {
         const auto before = system.last_frame_of[devlink::CMD_PGM];
@@ -89,10 +90,12 @@ void TapToFrame(const std::string& what, StampingSystem& system, Send send) {
         }
         latencies.push_back(Ms(system.last_frame_of[devlink::CMD_PGM] - in));
         to_sendto.push_back(Ms(system.frame_sending - in));
+        if (system.frame_on_wire > in) to_wire.push_back(Ms(system.frame_on_wire - in));
         RunFor(15);
     }
     Report(what, latencies, lost);
     Report("  the same, to the start of its sendto", to_sendto, lost);
+    Report("  the same, to the frame on the wire", to_wire, lost);
 }
 
 }  // namespace
