@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "net/ipv4_text.h"
 #include "switcher_follower.h"
 #include "vaz_version.h"
+#include "web/web_server.h"
 
 namespace {
 
@@ -16,11 +18,14 @@ const char* const kHelp =
     "  --osc-port P                 show control for this run: OSC on UDP port P (9000)\n"
     "  --feedback A.B.C.D:PORT      show control for this run: OSC feedback there (repeat)\n"
     "  --tsl A.B.C.D:PORT           show control for this run: TSL UMD 5.0 tally there (repeat)\n"
+    "  --web-port P                 show control for this run: the web panel on TCP port P\n"
+    "  --web-bind A.B.C.D           the web panel on this address only (every IPv4 address)\n"
+    "  --web-pin PIN                ask the web panel's users for this PIN (letters, digits)\n"
     "  --help                       this text\n"
     "  --version                    the program's version\n"
     "\n"
     "Options take their value after '=' or as the next argument. Exit status: 0 done,\n"
-    "2 bad arguments, 5 the OSC port given here cannot be had.\n";
+    "2 bad arguments, 5 the OSC or web port given here cannot be had.\n";
 
 // The value of "--name=VALUE" or of "--name VALUE"; nothing when the argument
 // is not that option.
@@ -59,6 +64,7 @@ std::variant<CommandLine, CommandLineAnswer, CommandLineError> ParseCommandLine(
     CommandLine line;
     bridge::BridgeOptions bridging;
     bool bridge_asked = false;
+    bool web_detail_given = false;  // --web-bind or --web-pin
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument == "--follow" || argument.startsWith("--follow=")) {
@@ -91,11 +97,37 @@ std::variant<CommandLine, CommandLineAnswer, CommandLineError> ParseCommandLine(
             if (!target) return CommandLineError{"--tsl needs A.B.C.D:PORT"};
             bridging.tsl.push_back(*target);
             bridge_asked = true;
+        } else if (const auto web_port = OptionValue(arguments, i, "--web-port")) {
+            bool number = false;
+            const uint value = web_port->toUInt(&number);
+            if (!number || value == 0 || value > 65535) {
+                return CommandLineError{"--web-port needs a port from 1 to 65535"};
+            }
+            bridging.web_port = static_cast<std::uint16_t>(value);
+            bridge_asked = true;
+        } else if (const auto bind = OptionValue(arguments, i, "--web-bind")) {
+            const auto address = net::ParseIpv4(bind->toStdString());
+            if (!address) return CommandLineError{"--web-bind needs an IPv4 address: A.B.C.D"};
+            bridging.web_bind = *address;
+            web_detail_given = true;
+        } else if (const auto pin = OptionValue(arguments, i, "--web-pin")) {
+            const std::string text = pin->toStdString();
+            if (const auto problem = bridge::CheckWebPin(text); problem || text.empty()) {
+                return CommandLineError{QString("--web-pin: %1")
+                                            .arg(QString::fromStdString(problem.value_or(
+                                                "the web PIN must be letters and digits")))};
+            }
+            bridging.web_pin = web::SamePin(text);
+            web_detail_given = true;
         } else {
             return CommandLineError{
                 "unknown argument (known: --follow[=MS], --osc-port P, --feedback A.B.C.D:PORT, "
-                "--tsl A.B.C.D:PORT, --help, --version)"};
+                "--tsl A.B.C.D:PORT, --web-port P, --web-bind A.B.C.D, --web-pin PIN, --help, "
+                "--version)"};
         }
+    }
+    if (web_detail_given && bridging.web_port == 0) {
+        return CommandLineError{"--web-bind and --web-pin go with --web-port"};
     }
     if (bridge_asked) {
         if (line.follow_period_ms)

@@ -1,7 +1,8 @@
 // The program's command line: --follow[=MS] (or --follow MS) follows the
 // switcher every MS milliseconds (1000 by default, 200 at the least) for this
 // run; --osc-port P, --feedback A.B.C.D:PORT and --tsl A.B.C.D:PORT (each may
-// repeat) run the show-control bridge for this run; --help and --version are
+// repeat) run the show-control bridge for this run, --web-port P with it the
+// web panel (--web-bind A.B.C.D, --web-pin PIN); --help and --version are
 // answered on standard output.
 #pragma once
 

@@ -88,9 +88,40 @@ TEST(CommandLine, BridgeOptionsTurnTheBridgeOn) {
     EXPECT_EQ(bridging->feedback, (std::vector<net::Endpoint>{{0x0A000005, 12321}}));
     EXPECT_EQ(bridging->tsl, (std::vector<net::Endpoint>{{0x0A000009, 8900}}));
     EXPECT_EQ(bridging->follow_ms, 700u);
+    EXPECT_EQ(bridging->web_port, 0) << "no web panel unless asked for";
     EXPECT_FALSE(std::get<CommandLine>(ParseCommandLine({"--follow"})).bridging.has_value());
     for (const QStringList& bad : {QStringList{"--osc-port", "0"}, QStringList{"--feedback", "x"},
                                    QStringList{"--tsl"}, QStringList{"--osc-port=99999"}}) {
+        EXPECT_TRUE(std::holds_alternative<CommandLineError>(ParseCommandLine(bad)))
+            << bad.join(' ').toStdString();
+    }
+}
+
+TEST(CommandLine, TheWebPanelForThisRun) {
+    const auto parsed =
+        ParseCommandLine({"--web-port", "8080", "--web-bind=10.77.0.1", "--web-pin", "4711"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
+    const auto& bridging = std::get<CommandLine>(parsed).bridging;
+    ASSERT_TRUE(bridging.has_value()) << "the web panel comes with the bridge";
+    EXPECT_EQ(bridging->web_port, 8080);
+    EXPECT_EQ(bridging->web_bind, 0x0A4D0001u);
+    ASSERT_TRUE(bridging->web_pin);
+    EXPECT_TRUE(bridging->web_pin("4711"));
+    EXPECT_FALSE(bridging->web_pin("4712"));
+    EXPECT_EQ(bridging->osc_port, bridge::kDefaultOscPort);
+
+    const auto open = std::get<CommandLine>(ParseCommandLine({"--web-port=8080"})).bridging;
+    ASSERT_TRUE(open.has_value());
+    EXPECT_EQ(open->web_bind, 0u) << "every IPv4 address";
+    EXPECT_FALSE(open->web_pin) << "no PIN asked";
+
+    for (const QStringList& bad :
+         {QStringList{"--web-port", "0"}, QStringList{"--web-port=65536"},
+          QStringList{"--web-port"}, QStringList{"--web-bind", "10.77.0.1"},
+          QStringList{"--web-pin", "4711"}, QStringList{"--web-port", "8080", "--web-bind", "x"},
+          QStringList{"--web-port", "8080", "--web-pin", "47 11"},
+          QStringList{"--web-port", "8080", "--web-pin="},
+          QStringList{"--web-port", "8080", "--web-pin", QString(33, '7')}}) {
         EXPECT_TRUE(std::holds_alternative<CommandLineError>(ParseCommandLine(bad)))
             << bad.join(' ').toStdString();
     }
