@@ -46,6 +46,14 @@ std::optional<QString> FollowPeriod(const QStringList& arguments, qsizetype& i) 
     return std::nullopt;
 }
 
+// A port from 1 to 65535, or nothing.
+std::optional<std::uint16_t> PortNumber(const QString& text) {
+    bool number = false;
+    const uint value = text.toUInt(&number);
+    if (!number || value == 0 || value > 65535) return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
 std::optional<CommandLineAnswer> AnswerAsked(const QStringList& arguments) {
     for (const QString& argument : arguments) {
         if (argument == "--help") return CommandLineAnswer{kHelp};
@@ -80,12 +88,9 @@ std::variant<CommandLine, CommandLineAnswer, CommandLineError> ParseCommandLine(
             }
             line.follow_period_ms = std::max(period, SwitcherFollower::kMinimumPeriodMs);
         } else if (const auto port = OptionValue(arguments, i, "--osc-port")) {
-            bool number = false;
-            const uint value = port->toUInt(&number);
-            if (!number || value == 0 || value > 65535) {
-                return CommandLineError{"--osc-port needs a port from 1 to 65535"};
-            }
-            bridging.osc_port = static_cast<std::uint16_t>(value);
+            const auto value = PortNumber(*port);
+            if (!value) return CommandLineError{"--osc-port needs a port from 1 to 65535"};
+            bridging.osc_port = *value;
             bridge_asked = true;
         } else if (const auto feedback = OptionValue(arguments, i, "--feedback")) {
             const auto target = bridge::ParseTarget(feedback->toStdString());
@@ -98,12 +103,9 @@ std::variant<CommandLine, CommandLineAnswer, CommandLineError> ParseCommandLine(
             bridging.tsl.push_back(*target);
             bridge_asked = true;
         } else if (const auto web_port = OptionValue(arguments, i, "--web-port")) {
-            bool number = false;
-            const uint value = web_port->toUInt(&number);
-            if (!number || value == 0 || value > 65535) {
-                return CommandLineError{"--web-port needs a port from 1 to 65535"};
-            }
-            bridging.web_port = static_cast<std::uint16_t>(value);
+            const auto value = PortNumber(*web_port);
+            if (!value) return CommandLineError{"--web-port needs a port from 1 to 65535"};
+            bridging.web_port = *value;
             bridge_asked = true;
         } else if (const auto bind = OptionValue(arguments, i, "--web-bind")) {
             const auto address = net::ParseIpv4(bind->toStdString());
