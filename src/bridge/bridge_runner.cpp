@@ -88,6 +88,7 @@ bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
         answer_web();
     }
     session.ConfirmTakes({});
+    web.reset();
     log("stopped");
     return true;
 }

@@ -59,6 +59,9 @@ WebBridge::WebBridge(session::SwitcherSession& session, web::WebOptions options,
 
 WebBridge::~WebBridge() {
     session_.RemoveObserver(*this);
+    // What was refused in the last second would otherwise never be told.
+    server_.Stop();
+    LogRefusals(Wait::kNo);
 }
 
 bool WebBridge::Open() {
@@ -74,7 +77,7 @@ bool WebBridge::Open() {
 void WebBridge::Poll() {
     CarryWaiting();
     AnswerCarried();
-    LogRefusals();
+    LogRefusals(Wait::kForTheLinesPause);
 }
 
 void WebBridge::CarryWaiting() {
@@ -192,7 +195,7 @@ void WebBridge::Publish() {
                          JsonText(message));
 }
 
-void WebBridge::LogRefusals() {
+void WebBridge::LogRefusals(Wait wait) {
     const web::WebRefusals now = server_.TakeRefusals();
     refused_.connections += now.connections;
     refused_.oversize += now.oversize;
@@ -207,7 +210,7 @@ void WebBridge::LogRefusals() {
     const std::uint32_t tick = session_.system().TickMs();
     refused_.log_lines += received_lines_.TakeHeldBack(tick);
     if (refused_.total() == 0 ||
-        (last_refusal_line_ms_ &&
+        (wait == Wait::kForTheLinesPause && last_refusal_line_ms_ &&
          static_cast<std::uint32_t>(tick - *last_refusal_line_ms_) < kRefusalLineMs)) {
         return;
     }

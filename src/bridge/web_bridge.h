@@ -26,6 +26,7 @@ inline constexpr std::uint32_t kWebLogLookMs = 1000;
 class WebBridge final : private session::SessionObserver {
   public:
     WebBridge(session::SwitcherSession& session, web::WebOptions options, BridgeLog log);
+    // Stops the server and logs what it refused since the last line.
     ~WebBridge() override;
     WebBridge(const WebBridge&) = delete;
     WebBridge& operator=(const WebBridge&) = delete;
@@ -56,7 +57,9 @@ class WebBridge final : private session::SessionObserver {
     void AnswerCarried();
     bool AutoRunning();
     void Publish();
-    void LogRefusals();
+    // A line at most every kRefusalLineMs, but for the last one.
+    enum class Wait { kForTheLinesPause, kNo };
+    void LogRefusals(Wait wait);
 
     session::SwitcherSession& session_;
     BridgeLog log_;

@@ -528,6 +528,10 @@ PinCheck SamePin(std::string pin) {
 WebServer::WebServer(WebOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 
 WebServer::~WebServer() {
+    Stop();
+}
+
+void WebServer::Stop() {
     if (!impl_->thread.joinable()) return;
     asio::post(impl_->io, [this] {
         beast::error_code ignored;

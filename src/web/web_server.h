@@ -87,6 +87,9 @@ class WebServer {
 
     // Listens and starts the I/O thread; why not, when it cannot.
     std::optional<std::string> Start();
+    // Closes every connection and ends the I/O thread; what it counted and
+    // logged until then can still be taken. The destructor stops it too.
+    void Stop();
     // The port it listens on.
     std::uint16_t port() const;
 

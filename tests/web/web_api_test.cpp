@@ -283,6 +283,26 @@ TEST_F(WebApiTest, TheThirtyThirdConnectionIsRefusedAndCounted) {
         PumpUntil([this] { return Logged("web: refused 1 connections (32 open already)"); }));
 }
 
+TEST_F(WebApiTest, WhatWasRefusedSinceTheLastLineIsToldWhenTheBridgeEnds) {
+    std::vector<std::string> lines;
+    auto bridge = std::make_unique<bridge::WebBridge>(
+        harness_.session, web::WebOptions{0x7F000001, 0, {}},
+        [&](std::string_view line) { lines.emplace_back(line); });
+    ASSERT_TRUE(bridge->Open());
+    const std::string oversize = RawRequest("POST", "/api/cut", bridge->port(), {},
+                                            std::string(web::kMaxBodyBytes + 1, 'x'));
+    ASSERT_EQ(HttpConnection(bridge->port()).Exchange(oversize).status, 413);
+    bridge->Poll();
+    ASSERT_EQ(lines.back(), "web: refused 1 too large");
+    // The clock stands still: the next line would wait a second for its turn.
+    ASSERT_EQ(HttpConnection(bridge->port()).Exchange(oversize).status, 413);
+    ASSERT_EQ(HttpConnection(bridge->port()).Exchange(oversize).status, 413);
+    bridge->Poll();
+    EXPECT_EQ(lines.back(), "web: refused 1 too large") << "held for its turn";
+    bridge.reset();
+    EXPECT_EQ(lines.back(), "web: refused 2 too large");
+}
+
 TEST_F(WebApiTest, AWaitingCommandWakesTheSessionsThread) {
     net::RealSystem real;
     ASSERT_TRUE(real.Startup());
