@@ -30,6 +30,10 @@ button.blink{animation:blink 1s steps(1) infinite}
 @keyframes blink{50%{background:#33363d}}
 .group{display:flex;gap:10px;flex-wrap:wrap;margin-right:24px}
 input[type=range]{width:220px;height:40px}
+@media (min-width:1000px) and (min-height:600px){
+button{min-width:112px;min-height:76px;font-size:24px}
+.label{width:110px;font-size:17px}
+input[type=range]{width:300px}}
 #pin{display:none;position:fixed;inset:0;background:#000c;align-items:center;justify-content:center}
 #pin form{background:#2a2d33;padding:24px;border-radius:12px;font-size:20px}
 #pin input{font-size:24px;width:8em}
