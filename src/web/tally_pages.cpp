@@ -1,5 +1,6 @@
 // A tally page: one input full screen, red on program, green on preview,
-// dark otherwise. Which input is the last word of its own path.
+// dark otherwise ("CONNECTING" until the first state). Which input is the last
+// word of its own path.
 #include "web_pages.h"
 
 namespace web {
@@ -19,7 +20,7 @@ body.preview{background:#00a000}
 background:#000;color:#ff0;display:none}
 body.lost #lost{display:block}
 </style></head>
-<body><div id="tally"><div id="number"></div><div id="word"></div></div>
+<body><div id="tally"><div id="number"></div><div id="word">CONNECTING</div></div>
 <div id="lost">lost the bridge: trying again</div>
 <script>
 "use strict";
@@ -49,6 +50,7 @@ function connect() {
   socket.onclose = () => {
     document.body.classList.add("lost");
     document.body.classList.remove("program", "preview");
+    document.getElementById("word").textContent = "";
     setTimeout(connect, 2000);
   };
 }

@@ -5,7 +5,8 @@
 # tap on PGM 3 sends the panel key's frame and lights PGM 3 once the switcher
 # shows it, a change on the simulator's front panel appears, a tally page
 # turns red and green, another site's page gets no WebSocket, the 33rd
-# connection is refused; then serve again with --web-pin: the page asks for
+# connection is refused, an open tally page shows it has lost the bridge when
+# serve stops; then serve again with --web-pin: the page asks for
 # the PIN, refuses a wrong one, and opens again with its cookie alone.
 # With VAZ_WEB_SCREENSHOTS=DIR it also saves the
 # pages' screenshots there. Without the lab's rights it exits 77 (skipped).
@@ -77,14 +78,27 @@ pgm3="to=${ips[0]} len=21 A5 6C 15 00 42 01 01 00 00 00 00 00 00 00 00 00 80 03 
 ) AE"
 screenshots=()
 [ -n "${VAZ_WEB_SCREENSHOTS:-}" ] && screenshots=(--screenshots "$VAZ_WEB_SCREENSHOTS")
-/usr/bin/python3 "$here/web_browser_check.py" "http://127.0.0.1:$kWebPort" "${screenshots[@]}"
+/usr/bin/python3 "$here/web_browser_check.py" "http://127.0.0.1:$kWebPort" "${screenshots[@]}" \
+  --serve-pid "$serve_pid"
 browser_failures=$?
 check "every check in the browser passed" 0 $browser_failures
 check "the tap on PGM 3 sent the panel key's frame once" 1 "$(grep -cF -- "$pgm3" "$VAZ_SIM_LOG")"
 check "serve logged the page's tap" 1 "$(grep -c "web: 202 PGM 3 from 127.0.0.1" "$log")"
 check "serve logged the other site's WebSocket" 1 \
   "$(grep -cE "web: refused GET /ws from 127.0.0.1: Origin http://127.0.0.1:[0-9]+ is not this host 127.0.0.1:$kWebPort$" "$log")"
-stop_serve
+# The browser check stopped serve itself; Ctrl-C here only if it did not.
+for ((i = 0; i < 200; i++)); do
+  kill -0 "$serve_pid" 2>/dev/null || break
+  sleep 0.05
+done
+if kill -0 "$serve_pid" 2>/dev/null; then
+  check "the browser check stopped serve" 0 1
+  stop_serve
+else
+  wait "$serve_pid"
+  check "serve stopped by Ctrl-C ends with status 0" 0 $?
+  serve_pid=""
+fi
 check "serve logged the 33rd connection refused" 1 "$(grep -c "refused.* connections (32 open already)" "$log")"
 
 pin_log=$work/serve-pin.log

@@ -5,11 +5,14 @@ Run by lab_web_browser_test.sh inside the lab, against vaz-ctl serve on
 127.0.0.1:PORT and a simulated switcher. One line a check, "ok" or "FAIL";
 the exit status is the number of failures (capped at 100). With
 --screenshots DIR it also saves the panel and a tally page there. With
---pin PIN, serve asks for that PIN, and only the PIN is checked.
+--pin PIN, serve asks for that PIN, and only the PIN is checked. With
+--serve-pid PID, serve is stopped by Ctrl-C at the end, and an open tally
+page must show that it has lost the bridge.
 """
 import argparse
 import http.server
 import os
+import signal
 import sys
 import threading
 
@@ -151,11 +154,26 @@ def check_pin(driver, base, pin):
     check("the PIN form stayed hidden", not pin_form_shown(driver))
 
 
+# A tally page whose bridge goes away must not go on showing the last
+# state: it goes dark, names nothing, and says so.
+def check_lost_bridge(driver, base, serve_pid):
+    driver.get(base + "/tally/3")
+    waits_for(driver, "the tally page of input 3 is red again before serve stops",
+              lambda d: "program" in body_class(d))
+    os.kill(serve_pid, signal.SIGINT)
+    waits_for(driver, "the tally page shows it has lost the bridge, dark and naming nothing",
+              lambda d: "lost" in body_class(d) and "program" not in body_class(d)
+              and d.find_element(By.ID, "lost").is_displayed()
+              and d.find_element(By.ID, "word").text == "")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("base", help="http://127.0.0.1:PORT")
     parser.add_argument("--screenshots", help="a folder for the pages' screenshots")
     parser.add_argument("--pin", help="the PIN serve asks for")
+    parser.add_argument("--serve-pid", type=int,
+                        help="serve's process, stopped by Ctrl-C at the end for the tally's lost state")
     args = parser.parse_args()
 
     driver = headless_chromium.start(WAIT_S)
@@ -194,6 +212,8 @@ def main():
         waits_for(driver, "the tally page of input 4 goes dark when it leaves preview",
                   lambda d: not {"program", "preview"} & set(body_class(d)))
         check_origin_and_connections(driver, args.base)
+        if args.serve_pid:
+            check_lost_bridge(driver, args.base, args.serve_pid)
     finally:
         driver.quit()
     return min(failures, 100)
