@@ -119,9 +119,8 @@ void ClickToFeedback(VA_ZERIDIVE_6284* panel, StampingSystem& system, const Loop
     for (int i = 0; i < 200; ++i) {
         QTest::mouseClick(panel->GetDlgItemAs<QPushButton>(i % 2 ? IDC_BTN_PGM1 : IDC_BTN_PGM2),
                           Qt::LeftButton);
-        const auto frame = system.last_frame_of[devlink::CMD_PGM];
-        feedback.push_back(Ms(system.last_send_to[kFeedbackPort] - frame));
-        tally.push_back(Ms(system.last_send_to[kTslPort] - frame));
+        feedback.push_back(Ms(system.ProgramTimeFromFrameTo(devlink::CMD_PGM, kFeedbackPort)));
+        tally.push_back(Ms(system.ProgramTimeFromFrameTo(devlink::CMD_PGM, kTslPort)));
         RunFor(5);
         fb.Drain();
         tsl.Drain();

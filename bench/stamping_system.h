@@ -51,13 +51,24 @@ class StampingSystem final : public net::ForwardingSystem {
         const int sent = net::ForwardingSystem::SendTo(s, b, to);
         last_send = Clock::now();
         last_send_to[to.port] = last_send;
+        stamped_before_send_to_[to.port] = stamping_;
         const Clock::time_point on_wire = WireStamp(s);
         if (to.port == devlink::kSwitcherPort && b.size() > devlink::kCodeOffset) {
             frame_sending = sending;
             last_frame_of[b[devlink::kCodeOffset]] = last_send;
+            stamped_before_frame_of_[b[devlink::kCodeOffset]] = stamping_;
             frame_on_wire = on_wire;
         }
+        stamping_ += Clock::now() - last_send;
         return sent;
+    }
+
+    // From the last frame of this code to the last datagram to this port, less
+    // the time this class spent reading transmit stamps in between: the
+    // program's own time, as a system without the stamps would see it.
+    Clock::duration ProgramTimeFromFrameTo(std::uint8_t code, std::uint16_t port) {
+        return last_send_to[port] - last_frame_of[code] -
+               (stamped_before_send_to_[port] - stamped_before_frame_of_[code]);
     }
 
     net::Received ReceiveFrom(net::SocketHandle s, std::span<std::uint8_t> buffer) override {
@@ -79,6 +90,11 @@ class StampingSystem final : public net::ForwardingSystem {
     Clock::time_point frame_on_wire;
 
   private:
+    // How long the stamps took to read, in all, and that sum as each send began.
+    Clock::duration stamping_{};
+    std::map<std::uint16_t, Clock::duration> stamped_before_send_to_;
+    std::map<std::uint8_t, Clock::duration> stamped_before_frame_of_;
+
     // The latest transmit stamp the network device left on the socket's
     // error queue, drained after every send: a stamp left there would wake
     // every wait on the socket as an error.
