@@ -61,8 +61,21 @@ start_serve() {
   done
   check "serve answers with the web panel on" 1 "$(grep -c "web panel on port $kWebPort" "$serve_log")"
 }
+# Ctrl-C to serve; with "by-browser" the browser check gave it, and serve
+# must end by itself (given it here when it does not).
 stop_serve() {
-  kill -INT "$serve_pid"
+  if [ "${1:-}" = by-browser ]; then
+    for ((i = 0; i < 200; i++)); do
+      kill -0 "$serve_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    if kill -0 "$serve_pid" 2>/dev/null; then
+      check "the browser check stopped serve" 0 1
+      kill -INT "$serve_pid"
+    fi
+  else
+    kill -INT "$serve_pid"
+  fi
   wait "$serve_pid"
   check "serve stopped by Ctrl-C ends with status 0" 0 $?
   serve_pid=""
@@ -86,19 +99,7 @@ check "the tap on PGM 3 sent the panel key's frame once" 1 "$(grep -cF -- "$pgm3
 check "serve logged the page's tap" 1 "$(grep -c "web: 202 PGM 3 from 127.0.0.1" "$log")"
 check "serve logged the other site's WebSocket" 1 \
   "$(grep -cE "web: refused GET /ws from 127.0.0.1: Origin http://127.0.0.1:[0-9]+ is not this host 127.0.0.1:$kWebPort$" "$log")"
-# The browser check stopped serve itself; Ctrl-C here only if it did not.
-for ((i = 0; i < 200; i++)); do
-  kill -0 "$serve_pid" 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 "$serve_pid" 2>/dev/null; then
-  check "the browser check stopped serve" 0 1
-  stop_serve
-else
-  wait "$serve_pid"
-  check "serve stopped by Ctrl-C ends with status 0" 0 $?
-  serve_pid=""
-fi
+stop_serve by-browser
 check "serve logged the 33rd connection refused" 1 "$(grep -c "refused.* connections (32 open already)" "$log")"
 
 pin_log=$work/serve-pin.log
