@@ -1,0 +1,23 @@
+#include <sys/random.h>
+
+#include <cerrno>
+
+#include "system_random.h"
+
+namespace net {
+
+bool SystemRandom(std::span<std::uint8_t> out) {
+    std::size_t filled = 0;
+    while (filled < out.size()) {
+        // Blocks only until the kernel's pool was first seeded, at boot.
+        const ssize_t got = getrandom(out.data() + filled, out.size() - filled, 0);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+}  // namespace net
