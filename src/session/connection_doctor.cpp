@@ -59,10 +59,11 @@ DoctorFinding OutsideFinding(const SwitcherSeen& switcher, const net::InterfaceA
                           switcher.name + " answered from " + IpText(switcher.ip) +
                               ", outside every network of this PC (" + Described(network) + ")",
                           "", FreeLooking(network, found)};
-    const std::string set_ip = outside.suggested_ip
-                                   ? "vaz-ctl --device-name \"" + switcher.name + "\" set-ip " +
-                                         IpText(*outside.suggested_ip)
-                                   : "set-ip";
+    // Named by its address: a name is whatever answered the search, and a
+    // line the user may paste into a shell carries nothing received.
+    const std::string set_ip = outside.suggested_ip ? "vaz-ctl --device " + IpText(switcher.ip) +
+                                                          " set-ip " + IpText(*outside.suggested_ip)
+                                                    : "set-ip";
     outside.fix = "move it into this PC's network: " + set_ip +
                   "; if that finds the network unreachable, give this PC an address in the "
                   "switcher's network for the while, and try again";

@@ -43,10 +43,10 @@ if [ "${1:-}" = elsewhere ]; then
   check "its cause" 1 "$(grep -c '"cause": "other-network"' <<<"$json")"
   check "both addresses named" 1 "$(grep -c "\"detail\": \"FACTORY answered from $kFactoryIp, outside every network of this PC (vaz-panel 10.77.0.1/255.255.255.0, broadcast 10.77.0.255)\"" <<<"$json")"
   check "a free-looking address suggested" 1 "$(grep -c '"set_ip": "10.77.0.204"' <<<"$json")"
-  line=$("$VAZ_CTL" doctor | grep -o 'vaz-ctl --device-name "FACTORY" set-ip [0-9.]*')
-  check "the fix is a set-ip line" 'vaz-ctl --device-name "FACTORY" set-ip 10.77.0.204' "$line"
+  line=$("$VAZ_CTL" doctor | grep -o 'vaz-ctl --device [0-9.]* set-ip [0-9.]*')
+  check "the fix is a set-ip line naming the switcher by its address" "vaz-ctl --device $kFactoryIp set-ip 10.77.0.204" "$line"
   # As the fix says: without a route there the change cannot be sent...
-  set_ip() { "$VAZ_CTL" --device-name FACTORY set-ip 10.77.0.204 2>&1; }
+  set_ip() { "$VAZ_CTL" --device "$kFactoryIp" set-ip 10.77.0.204 2>&1; }
   out=$(set_ip)
   check "set-ip without a route fails" 5 $?
   check "and says why" 1 "$(grep -c 'Network is unreachable' <<<"$out")"

@@ -118,13 +118,34 @@ TEST(ConnectionDoctor, OffersSetIpWithAFreeLookingAddressInThisPcsNetwork) {
     EXPECT_NE(ip, 0x0A4D0001u) << "not this PC";
     EXPECT_NE(ip, 0x0A4D00CDu) << "not another switcher";
     EXPECT_NE(ip & 0xFF, 0xFFu) << "not the broadcast";
-    EXPECT_EQ(finding.fix.rfind("move it into this PC's network: vaz-ctl --device-name \"SIM1\" "
+    EXPECT_EQ(finding.fix.rfind("move it into this PC's network: vaz-ctl --device 192.168.1.10 "
                                 "set-ip " +
                                     session::IpText(ip) + "; ",
                                 0),
               0u)
         << finding.fix;
     EXPECT_NE(finding.detail.find("192.168.1.10"), std::string::npos) << finding.detail;
+}
+
+// Anyone on the LAN can answer a search with any name; a fix is a line the
+// user may paste into a shell.
+TEST(ConnectionDoctor, AFixNamesTheSwitcherByItsAddressWhateverItsName) {
+    for (const std::string name :
+         {"$(touch${IFS}/tmp/x)x", "`reboot`", "a\" ; rm -rf ~ ; \"", "it's", "SIM1"}) {
+        const auto findings =
+            session::Diagnose(Facts({{name, 0xC0A80132, true}, {"SIM2", 0x0A4D00CD, true}}));
+        ASSERT_EQ(findings[0].cause, "other-network") << name;
+        const std::string& fix = findings[0].fix;
+        EXPECT_EQ(fix.find(name), std::string::npos) << fix;
+        // The line to paste: from "vaz-ctl" to the end of its sentence.
+        const std::size_t start = fix.find("vaz-ctl");
+        ASSERT_NE(start, std::string::npos) << fix;
+        const std::string line = fix.substr(start, fix.find(';', start) - start);
+        EXPECT_EQ(line.rfind("vaz-ctl --device 192.168.1.50 set-ip ", 0), 0u) << line;
+        EXPECT_EQ(line.find_first_not_of("abcdefghijklmnopqrstuvwxyz-0123456789. "),
+                  std::string::npos)
+            << line;
+    }
 }
 
 TEST(ConnectionDoctor, ReceivedTextIsShownEscaped) {
