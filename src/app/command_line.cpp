@@ -114,10 +114,9 @@ std::variant<CommandLine, CommandLineAnswer, CommandLineError> ParseCommandLine(
             web_detail_given = true;
         } else if (const auto pin = OptionValue(arguments, i, "--web-pin")) {
             const std::string text = pin->toStdString();
-            if (const auto problem = bridge::CheckWebPin(text); problem || text.empty()) {
-                return CommandLineError{QString("--web-pin: %1")
-                                            .arg(QString::fromStdString(problem.value_or(
-                                                "the web PIN must be letters and digits")))};
+            if (const auto problem = bridge::CheckWebPin(text)) {
+                return CommandLineError{
+                    QString("--web-pin: %1").arg(QString::fromStdString(*problem))};
             }
             bridging.web_pin = web::SamePin(text);
             web_detail_given = true;

@@ -62,11 +62,11 @@ std::optional<std::string> CheckOptions(const BridgeOptions& options) {
 }
 
 std::optional<std::string> CheckWebPin(std::string_view pin) {
-    if (pin.size() > kMaxWebPinLength || !std::all_of(pin.begin(), pin.end(), [](char c) {
-            return std::isalnum(static_cast<unsigned char>(c)) != 0;
-        })) {
-        return "the web PIN must be letters and digits, at most " +
-               std::to_string(kMaxWebPinLength);
+    if (pin.size() < kMinWebPinLength || pin.size() > kMaxWebPinLength ||
+        !std::all_of(pin.begin(), pin.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; })) {
+        return "the web PIN must be " + std::to_string(kMinWebPinLength) + " to " +
+               std::to_string(kMaxWebPinLength) + " letters and digits";
     }
     return std::nullopt;
 }

@@ -20,6 +20,8 @@ inline constexpr std::uint32_t kMinFollowMs = 50;
 inline constexpr std::uint32_t kMaxFollowMs = 60'000;
 // Targets of each kind at most: each one costs a datagram per change.
 inline constexpr std::size_t kMaxTargets = 16;
+// A PIN of fewer characters is too easily guessed, even with the lock-out.
+inline constexpr std::size_t kMinWebPinLength = 4;
 inline constexpr std::size_t kMaxWebPinLength = 32;
 
 struct BridgeOptions {
@@ -37,7 +39,8 @@ struct BridgeOptions {
 std::optional<net::Endpoint> ParseTarget(std::string_view text);
 std::string FormatEndpoint(net::Endpoint endpoint);
 
-// What is wrong with a PIN for the web panel, or nothing.
+// What is wrong with a PIN for the web panel, or nothing. An empty one is
+// wrong too: a script's unset variable must not serve without a PIN.
 std::optional<std::string> CheckWebPin(std::string_view pin);
 
 // What is wrong with the options, or nothing. A target that is none to send

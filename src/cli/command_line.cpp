@@ -69,7 +69,7 @@ struct ServeOptions {
     std::uint32_t follow_ms = bridge::kDefaultFollowMs;
     std::uint16_t web_port = 0;
     std::string web_bind;
-    std::string web_pin;
+    std::optional<std::string> web_pin;  // given, even empty
 };
 
 void AddServe(CLI::App& app, ServeOptions& serve) {
@@ -114,16 +114,18 @@ std::variant<bridge::BridgeOptions, UsageError> BridgeOptionsOf(const ServeOptio
     }
     for (const std::string& target : serve.tsl) options.tsl.push_back(*bridge::ParseTarget(target));
     options.web_port = serve.web_port;
-    if (const auto problem = bridge::CheckWebPin(serve.web_pin)) {
-        return UsageError{"serve: " + *problem};
+    if (serve.web_pin) {
+        if (const auto problem = bridge::CheckWebPin(*serve.web_pin)) {
+            return UsageError{"serve: --web-pin: " + *problem};
+        }
+        options.web_pin = web::SamePin(*serve.web_pin);
     }
-    if (!serve.web_pin.empty()) options.web_pin = web::SamePin(serve.web_pin);
     if (!serve.web_bind.empty()) {
         const auto bind = net::ParseIpv4(serve.web_bind);
         if (!bind) return UsageError{"serve: --web-bind expects an IPv4 address: A.B.C.D"};
         options.web_bind = *bind;
     }
-    if (options.web_port == 0 && (!serve.web_bind.empty() || !serve.web_pin.empty())) {
+    if (options.web_port == 0 && (!serve.web_bind.empty() || serve.web_pin)) {
         return UsageError{"serve: --web-bind and --web-pin go with --web-port"};
     }
     if (const auto error = bridge::CheckOptions(options)) return UsageError{"serve: " + *error};

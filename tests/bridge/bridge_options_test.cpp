@@ -24,6 +24,18 @@ TEST(BridgeOptions, TargetsAreAnAddressAndAPort) {
     EXPECT_EQ(bridge::FormatEndpoint({0x0A4D0001, 9001}), "10.77.0.1:9001");
 }
 
+TEST(BridgeOptions, AWebPinIsFourToThirtyTwoLettersAndDigits) {
+    for (const std::string& good :
+         {std::string("4711"), std::string("Pin2go"), std::string(32, 'x')}) {
+        EXPECT_EQ(bridge::CheckWebPin(good), std::nullopt) << good;
+    }
+    for (const std::string& bad :
+         {std::string(), std::string("1"), std::string("123"), std::string(33, 'x'),
+          std::string("47 11"), std::string("4711;")}) {
+        EXPECT_NE(bridge::CheckWebPin(bad), std::nullopt) << bad;
+    }
+}
+
 TEST(BridgeOptions, Checked) {
     EXPECT_EQ(bridge::CheckOptions({}), std::nullopt);
     bridge::BridgeOptions off;

@@ -181,6 +181,11 @@ TEST(Cli, RefusesBadArgumentsBeforeSendingAnything) {
         {"serve", "--osc-port", "7000"},
         {"serve", "--osc-port", "65536"},
         {"serve", "--feedback", "127.0.0.1:9000"},
+        // An unset $PIN in a script must not serve without one.
+        {"serve", "--web-port", "8080", "--web-pin", ""},
+        {"serve", "--web-port", "8080", "--web-pin=1"},
+        {"serve", "--web-port", "8080", "--web-pin", "123"},
+        {"serve", "--web-pin", ""},
     };
     for (const auto& arguments : cases) {
         const auto parsed = cli::ParseCommandLine(arguments);

@@ -121,6 +121,8 @@ TEST(CommandLine, TheWebPanelForThisRun) {
           QStringList{"--web-pin", "4711"}, QStringList{"--web-port", "8080", "--web-bind", "x"},
           QStringList{"--web-port", "8080", "--web-pin", "47 11"},
           QStringList{"--web-port", "8080", "--web-pin="},
+          QStringList{"--web-port", "8080", "--web-pin", "1"},
+          QStringList{"--web-port", "8080", "--web-pin", "123"},
           QStringList{"--web-port", "8080", "--web-pin", QString(33, '7')}}) {
         EXPECT_TRUE(std::holds_alternative<CommandLineError>(ParseCommandLine(bad)))
             << bad.join(' ').toStdString();
