@@ -42,7 +42,11 @@ SceneMenu::SceneMenu(QWidget& window, session::SwitcherSession& session,
       session_(session),
       switcher_open_(std::move(switcher_open)),
       show_record_(std::move(show_record)),
-      last_known_(session, scene::DataFolder()),
+      last_known_(session, scene::DataFolder(),
+                  [this](std::string_view line) {
+                      Tell(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())),
+                           true);
+                  }),
       recent_(QSettings().value(kRecentSetting).toStringList().mid(0, kRecentScenes)) {
     for (int i = 0; i < kRecentScenes; ++i) {
         auto* shortcut = new QShortcut(QKeySequence(Qt::SHIFT | (Qt::Key_F1 + i)), &window_);
@@ -58,6 +62,9 @@ void SceneMenu::AddTo(QMenu& menu) {
     const bool can = CanStart();
     menu.addAction("Save scene...",
                    [this] {
+                       // Only where to start looking: a save there that
+                       // fails says why.
+                       scene::MakeOwnFolder(scene::ScenesFolder());
                        const QString folder =
                            QString::fromStdWString(scene::ScenesFolder().wstring());
                        const QString file = QFileDialog::getSaveFileName(&window_, "Save scene",
@@ -96,7 +103,9 @@ void SceneMenu::SaveTo(const QString& file) {
         scene::SceneOf(session_.record(), devlink::Utf8FromLatin1(session_.switcher().name),
                        scene::TimeOfSaving());
     if (const auto failure = scene::SaveScene(PathOf(file), saved)) {
-        Box("The scene could not be saved:\n" + QString::fromStdString(*failure));
+        Box(QString("The scene was not saved.\n\n%1: %2")
+                .arg(file, QString::fromStdString(devlink::TerminalSafe(*failure))));
+        Tell(QString("Scene %1 not saved").arg(NameOf(file)), true);
         return;
     }
     Remember(file);
@@ -117,13 +126,28 @@ void SceneMenu::RecallFile(const QString& file) {
 
 void SceneMenu::RestoreLastKnown() {
     if (!CanStart()) return;
-    auto kept = scene::LastKnownScene(scene::DataFolder(), session_.switcher());
-    if (!kept) {
+    // The air is the operator's now: left as it is unless asked.
+    const scene::RecallOptions options{true, false};
+    // The state to restore is the newest kept that differs from now.
+    if (!ReadState(session_)) {
+        Tell("Scene not recalled: the switcher did not answer", true);
+        return;
+    }
+    auto choice = scene::ChooseLastKnown(scene::DataFolder(), session_.switcher(),
+                                         session_.record(), options);
+    if (choice.kept == 0) {
         Box("No settings of this switcher are kept on this PC yet.");
         return;
     }
-    // The air is the operator's now: left as it is unless asked.
-    Preview("Restore last known settings", std::move(*kept), {true, false});
+    if (!choice.scene) {
+        Box("None of the settings kept of this switcher differ from what it shows now.");
+        return;
+    }
+    const QString when =
+        choice.scene->saved.empty()
+            ? QString("of a time not kept")
+            : "as read at " + QString::fromStdString(devlink::TerminalSafe(choice.scene->saved));
+    Preview("Restore last known settings, " + when, std::move(*choice.scene), options);
 }
 
 void SceneMenu::RecallRecent(int index) {

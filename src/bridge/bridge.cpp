@@ -169,11 +169,8 @@ void Bridge::CarryOut(const WantedToggles::Decision& decision) {
             LogReceived(Wanted(decision) + "the switcher is there already, nothing sent");
             return;
         case WantedToggles::Verdict::kStale:
-            LogReceived(Wanted(decision) + "dropped, no state read within " +
-                        std::to_string(session::kStaleAfterMs) + " ms");
-            return;
         case WantedToggles::Verdict::kUnknown:
-            LogReceived(Wanted(decision) + "dropped, the switcher's state could not be read");
+            LogReceived(Wanted(decision) + "dropped, " + WhyDropped(decision.verdict));
             return;
     }
 }
@@ -211,18 +208,15 @@ void Bridge::AskToConfirm(net::Endpoint from) {
                         std::to_string(kConfirmWithinMs / 1000) + " s");
             Send(EncodeOscMessage({std::string(kConfirmAddress), {ask.token}}), from);
             return;
-        case SubscribeConfirmations::Asked::kWaiting:
-            LogReceived(sender + ": its confirmation is awaited already, nothing sent");
+        case SubscribeConfirmations::Asked::kSentAlready:
+            LogReceived(sender + ": a token went there within " +
+                        std::to_string(kConfirmWithinMs / 1000) + " s already, nothing sent");
             return;
-        case SubscribeConfirmations::Asked::kFull:
-            LogReceived(sender + " refused: " + std::to_string(kMaxWaitingConfirmations) +
-                        " confirmations awaited already");
+        case SubscribeConfirmations::Asked::kAddressBusy:
+            LogReceived(sender + " refused: " + std::to_string(kTokensPerAddressPerSecond) +
+                        " tokens went to this address within the last second");
             return;
-        case SubscribeConfirmations::Asked::kAddressFull:
-            LogReceived(sender + " refused: " + std::to_string(kMaxWaitingConfirmationsPerAddress) +
-                        " confirmations from this address awaited already");
-            return;
-        case SubscribeConfirmations::Asked::kNoToken:
+        case SubscribeConfirmations::Asked::kNoKey:
             LogReceived(sender + " refused: the system's random source failed");
             return;
     }
@@ -231,7 +225,8 @@ void Bridge::AskToConfirm(net::Endpoint from) {
 void Bridge::Confirm(net::Endpoint from, std::string_view token) {
     if (!confirmations_.Confirm(from, token, system_.TickMs())) {
         LogReceived("osc " + FormatEndpoint(from) +
-                    ": ignored /vaz/confirm: no token of this sender's awaited");
+                    ": ignored /vaz/confirm: not a token made for this sender in the last " +
+                    std::to_string(2 * kConfirmWithinMs / 1000) + " s");
         return;
     }
     LogSubscribed(from, subscribers_.Subscribe(from, false, system_.TickMs()));
@@ -325,6 +320,10 @@ void Bridge::OnSceneDone(bool saved, const std::string& name, int set, int total
     log_("scene " + name + (saved ? ": saved, " : ": recalled, ") + std::to_string(set) + " of " +
          std::to_string(total) + " settings");
     SendFeedback(messages, FeedbackTargets());
+}
+
+void Bridge::OnSceneFailed(const std::string& name, const std::string& reason) {
+    SendFeedback({{"/vaz/scene/failed", {name, reason}}}, FeedbackTargets());
 }
 
 void Bridge::OnSearchUnanswered() {

@@ -43,7 +43,7 @@ class BridgeHost {
     // while one waits for its answer (the panel's event loop runs then).
     virtual bool ExchangeRunning() const = 0;
     // Save or recall the scene of this plain name, then report with
-    // Bridge::OnSceneDone.
+    // Bridge::OnSceneDone, or Bridge::OnSceneFailed.
     virtual void Scene(bool save, const std::string& name) = 0;
 };
 
@@ -90,6 +90,9 @@ class Bridge {
     // /vaz/unconfirmed /vaz/scene/recall NAME KEY.
     void OnSceneDone(bool saved, const std::string& name, int set, int total,
                      const std::vector<std::string>& not_confirmed);
+    // A scene not saved or not recalled: /vaz/scene/failed NAME REASON to
+    // every feedback target, so that a cue can tell it from one done.
+    void OnSceneFailed(const std::string& name, const std::string& reason);
     // A search for the switcher went unanswered (vaz-ctl serve started before
     // it): /vaz/online 0 to every feedback target, each time.
     void OnSearchUnanswered();

@@ -20,8 +20,11 @@ bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
     if (!bridge.Open()) return false;
     std::unique_ptr<WebBridge> web;
     if (options.web_port != 0) {
-        web = std::make_unique<WebBridge>(
-            session, web::WebOptions{options.web_bind, options.web_port, options.web_pin}, log);
+        web::WebOptions web_options;
+        web_options.bind_ip = options.web_bind;
+        web_options.port = options.web_port;
+        web_options.pin = options.web_pin;
+        web = std::make_unique<WebBridge>(session, std::move(web_options), log);
         if (!web->Open()) return false;
     }
     // The web's commands and the OSC socket are looked at between exchanges.

@@ -7,8 +7,12 @@
 namespace bridge {
 
 BridgeScenes::BridgeScenes(session::SwitcherSession& session, std::filesystem::path folder,
-                           Done done, BridgeLog log)
-    : session_(session), folder_(std::move(folder)), done_(std::move(done)), log_(std::move(log)) {}
+                           Done done, Failed failed, BridgeLog log)
+    : session_(session),
+      folder_(std::move(folder)),
+      done_(std::move(done)),
+      failed_(std::move(failed)),
+      log_(std::move(log)) {}
 
 BridgeScenes::~BridgeScenes() {
     if (task_) session_.StopTask(*task_);
@@ -27,8 +31,8 @@ bool BridgeScenes::CanStart(bool save, const std::string& name) {
 }
 
 void BridgeScenes::Refuse(bool save, const std::string& name, const std::string& why) {
-    log_("scene " + name + ": " + why + (save ? ", not saved" : ", nothing sent"));
-    done_(save, name, 0, 0, {});
+    log_("scene " + name + ": " + why + (save ? ", not saved" : ", not recalled"));
+    failed_(name, why);
 }
 
 void BridgeScenes::Start(std::unique_ptr<session::SessionTask> task) {
@@ -45,7 +49,9 @@ void BridgeScenes::Save(const std::string& name) {
                 Refuse(true, name, "the switcher did not answer");
                 return;
             }
-            if (const auto failure = scene::SaveScene(file, *captured)) {
+            std::optional<std::string> failure = scene::MakeOwnFolder(folder_);
+            if (!failure) failure = scene::SaveScene(file, *captured);
+            if (failure) {
                 Refuse(true, name, *failure);
                 return;
             }

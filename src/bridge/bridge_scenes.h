@@ -20,9 +20,12 @@ class BridgeScenes {
     // the keys of those a recall could not confirm.
     using Done = std::function<void(bool saved, const std::string& name, int set, int total,
                                     const std::vector<std::string>& not_confirmed)>;
+    // A save or recall that did not happen, or ended before it was done, and why.
+    using Failed = std::function<void(const std::string& name, const std::string& reason)>;
 
+    // folder is the program's own scenes folder: made when a save needs it.
     BridgeScenes(session::SwitcherSession& session, std::filesystem::path folder, Done done,
-                 BridgeLog log);
+                 Failed failed, BridgeLog log);
     ~BridgeScenes();
     BridgeScenes(const BridgeScenes&) = delete;
     BridgeScenes& operator=(const BridgeScenes&) = delete;
@@ -32,7 +35,7 @@ class BridgeScenes {
     void Recall(const std::string& name);
 
   private:
-    // False, told and reported as done with nothing, when no task may start.
+    // False, told and reported as failed, when no task may start.
     bool CanStart(bool save, const std::string& name);
     void Refuse(bool save, const std::string& name, const std::string& why);
     void Start(std::unique_ptr<session::SessionTask> task);
@@ -40,6 +43,7 @@ class BridgeScenes {
     session::SwitcherSession& session_;
     std::filesystem::path folder_;
     Done done_;
+    Failed failed_;
     BridgeLog log_;
     // The task running, or the last one, kept until the next starts: it
     // reports from inside its own last turn.

@@ -24,6 +24,9 @@ SessionBridge::SessionBridge(session::SwitcherSession& session, BridgeOptions op
                  const std::vector<std::string>& not_confirmed) {
               bridge_.OnSceneDone(saved, name, set, total, not_confirmed);
           },
+          [this](const std::string& name, const std::string& reason) {
+              bridge_.OnSceneFailed(name, reason);
+          },
           log_) {
     session_.AddObserver(*this);
     // Feedback and tally follow the switcher as the session reads it.

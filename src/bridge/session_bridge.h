@@ -34,7 +34,7 @@ class SessionBridge final : private BridgeHost, private session::SessionObserver
   private:
     // Without a switcher a request is counted, not sent.
     void SendRequest(const devlink::OperatorRequest& request) override;
-    void ReadState() override { session_.AskRead(); }
+    void ReadState() override { session_.AskSync(); }
     // Between exchanges the link's socket is closed.
     bool ExchangeRunning() const override { return session_.link_open(); }
     void Scene(bool save, const std::string& name) override;

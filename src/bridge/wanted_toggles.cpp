@@ -40,4 +40,10 @@ std::vector<WantedToggles::Decision> WantedToggles::OnStateRead(
     return decided;
 }
 
+std::string WhyDropped(WantedToggles::Verdict verdict) {
+    return verdict == WantedToggles::Verdict::kStale
+               ? "no state read within " + std::to_string(session::kStaleAfterMs) + " ms"
+               : "the switcher's state could not be read";
+}
+
 }  // namespace bridge

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "link/device_link.h"
@@ -46,5 +47,8 @@ class WantedToggles {
     };
     std::vector<Wanted> wants_;  // one per toggle at most
 };
+
+// Why a want of kStale or kUnknown was dropped, for the log and the web.
+std::string WhyDropped(WantedToggles::Verdict verdict);
 
 }  // namespace bridge

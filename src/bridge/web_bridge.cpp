@@ -82,17 +82,20 @@ void WebBridge::Poll() {
 
 void WebBridge::CarryWaiting() {
     for (const web::WebCall& call : server_.TakeCalls()) {
-        web::WebAnswer answer = Carry(call);
-        const std::uint32_t now = session_.system().TickMs();
-        if (received_lines_.Take(now)) {
-            const Json body = Json::parse(answer.json, nullptr, /*allow_exceptions=*/false);
-            const std::string outcome = answer.status < 300 ? body.value("request", std::string())
-                                                            : body.value("error", std::string());
-            log_("web: " + std::to_string(answer.status) + " " + outcome + " from " +
-                 devlink::TerminalSafe(call.peer));
-        }
-        carried_.emplace_back(call.id, std::move(answer));
+        if (std::optional<web::WebAnswer> answer = Carry(call)) Keep(call, std::move(*answer));
     }
+}
+
+void WebBridge::Keep(const web::WebCall& call, web::WebAnswer answer) {
+    const std::uint32_t now = session_.system().TickMs();
+    if (received_lines_.Take(now)) {
+        const Json body = Json::parse(answer.json, nullptr, /*allow_exceptions=*/false);
+        const std::string outcome = answer.status < 300 ? body.value("request", std::string())
+                                                        : body.value("error", std::string());
+        log_("web: " + std::to_string(answer.status) + " " + outcome + " from " +
+             devlink::TerminalSafe(call.peer));
+    }
+    carried_.emplace_back(call.id, std::move(answer));
 }
 
 void WebBridge::AnswerCarried() {
@@ -100,7 +103,7 @@ void WebBridge::AnswerCarried() {
     carried_.clear();
 }
 
-web::WebAnswer WebBridge::Carry(const web::WebCall& call) {
+std::optional<web::WebAnswer> WebBridge::Carry(const web::WebCall& call) {
     const OscAction action = InterpretOscMessage(OscFormOfWords(call.words));
     switch (action.kind) {
         case OscAction::Kind::kRefused:
@@ -108,7 +111,10 @@ web::WebAnswer WebBridge::Carry(const web::WebCall& call) {
         case OscAction::Kind::kRelease:
             return Error(400, "0 is a button's release: nothing to do");
         case OscAction::Kind::kSync:
-            session_.AskRead();
+            // Asked within kMinReadIntervalMs of the last, it joins the read to come.
+            if (session_.AskSync() == session::SwitcherSession::ReadAsk::kJoined) {
+                return Answer(202, {{"request", "SYNC"}, {"joined", true}});
+            }
             return Answer(202, {{"request", "SYNC"}});
         case OscAction::Kind::kRequest:
         case OscAction::Kind::kSetState:
@@ -119,9 +125,10 @@ web::WebAnswer WebBridge::Carry(const web::WebCall& call) {
     if (!session_.has_switcher()) return Error(503, "no switcher yet");
     const bool is_auto = action.request.code == devlink::CMD_AUTO;
     if (is_auto && AutoRunning()) return Error(409, "an AUTO runs already");
-    if (action.kind == OscAction::Kind::kSetState && read_once_ &&
-        IsOn(*action.toggle, session_.record()) == action.wanted_on) {
-        return Answer(200, {{"request", devlink::NameOf(action.request)}, {"already", true}});
+    if (action.kind == OscAction::Kind::kSetState) {
+        if (wanting_.size() == kMaxWantedFromWeb) return Error(503, "too many states waiting");
+        WantState(call, action);
+        return std::nullopt;
     }
     if (session_.SubmitBridgeRequest(action.request) == session::ExchangeQueue::Added::kDropped) {
         return Error(503, "too many commands waiting");
@@ -131,6 +138,43 @@ web::WebAnswer WebBridge::Carry(const web::WebCall& call) {
         auto_sent_ = false;
     }
     return Answer(202, {{"request", devlink::NameOf(action.request)}});
+}
+
+// The record may be seconds old (following off or slow): only a read that
+// begins after the request shows whether the key would take the switcher
+// there or away.
+void WebBridge::WantState(const web::WebCall& call, const OscAction& action) {
+    wanted_.Want(*action.toggle, action.wanted_on, session_.system().TickMs(),
+                 session_.link_open());
+    wanting_.push_back({call, action.toggle, action.wanted_on});
+    session_.AskSync();
+}
+
+void WebBridge::Decide(const WantedToggles::Decision& decision) {
+    const devlink::OperatorRequest key = KeyRequest(*decision.toggle);
+    const std::string name = devlink::NameOf(key);
+    web::WebAnswer answer;
+    switch (decision.verdict) {
+        case WantedToggles::Verdict::kPress:
+            answer = session_.SubmitBridgeRequest(key) == session::ExchangeQueue::Added::kDropped
+                         ? Error(503, "too many commands waiting")
+                         : Answer(202, {{"request", name}});
+            break;
+        case WantedToggles::Verdict::kThere:
+            answer = Answer(200, {{"request", name}, {"already", true}});
+            break;
+        case WantedToggles::Verdict::kStale:
+        case WantedToggles::Verdict::kUnknown:
+            answer = Error(503, WhyDropped(decision.verdict) + ": nothing sent");
+            break;
+    }
+    // A later request for the same toggle took the place of the others.
+    const std::string replaced = "replaced by a later " + name + (decision.on ? " 1" : " 0");
+    std::erase_if(wanting_, [&](const WantedFromWeb& waiting) {
+        if (waiting.toggle != decision.toggle) return false;
+        Keep(waiting.call, waiting.on == decision.on ? answer : Error(409, replaced));
+        return true;
+    });
 }
 
 bool WebBridge::AutoRunning() {
@@ -158,6 +202,11 @@ void WebBridge::OnRequestSent(const devlink::OperatorRequest& request, bool sent
 }
 
 void WebBridge::OnRecordRead(const session::RecordRead& read) {
+    for (const WantedToggles::Decision& decision :
+         wanted_.OnStateRead(read.outcome, read.record, session_.system().TickMs())) {
+        Decide(decision);
+    }
+    if (wanted_.waiting()) session_.AskSync();
     const bool was_online = online_;
     if (read.outcome == devlink::StateRead::kTaken) {
         online_ = true;
@@ -202,6 +251,12 @@ void WebBridge::LogRefusals(Wait wait) {
     refused_.malformed += now.malformed;
     refused_.origin += now.origin;
     refused_.pin += now.pin;
+    refused_.locked_out += now.locked_out;
+    if (now.connections != 0) {
+        refused_.open_count = now.open_count;
+        refused_.busiest_peer = now.busiest_peer;
+        refused_.busiest_count = now.busiest_count;
+    }
     refused_.flooded += now.flooded;
     refused_.log_lines += now.log_lines;
     for (const std::string& line : server_.TakeLogLines()) {
@@ -216,11 +271,15 @@ void WebBridge::LogRefusals(Wait wait) {
     }
     std::string line;
     Add(line, refused_.connections,
-        ("connections (" + std::to_string(web::kMaxConnections) + " open already)").c_str());
+        ("connections (" + std::to_string(refused_.open_count) + " open already, " +
+         std::to_string(refused_.busiest_count) + " from " +
+         devlink::TerminalSafe(refused_.busiest_peer) + ")")
+            .c_str());
     Add(line, refused_.oversize, "too large");
     Add(line, refused_.malformed, "not HTTP or not a WebSocket");
     Add(line, refused_.origin, "from another site or name");
     Add(line, refused_.pin, "without the PIN");
+    Add(line, refused_.locked_out, "PIN tries while locked out");
     Add(line, refused_.flooded, "past the rate or the queue");
     std::string held;
     Add(held, refused_.log_lines, "log lines held back");

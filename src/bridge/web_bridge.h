@@ -14,7 +14,9 @@
 
 #include "bounded_log.h"
 #include "log_budget.h"
+#include "osc_commands.h"
 #include "session/switcher_session.h"
+#include "wanted_toggles.h"
 #include "web/web_server.h"
 
 namespace bridge {
@@ -22,6 +24,8 @@ namespace bridge {
 // How long what was refused may wait for the log: a host whose other work
 // leaves it longer idle calls Poll at least this often.
 inline constexpr std::uint32_t kWebLogLookMs = 1000;
+// Toggle states asked for that wait for their read; more are answered 503.
+inline constexpr std::size_t kMaxWantedFromWeb = 64;
 
 class WebBridge final : private session::SessionObserver {
   public:
@@ -53,7 +57,11 @@ class WebBridge final : private session::SessionObserver {
   private:
     void OnRequestSent(const devlink::OperatorRequest& request, bool sent) override;
     void OnRecordRead(const session::RecordRead& read) override;
-    web::WebAnswer Carry(const web::WebCall& call);
+    // Nothing while the answer waits for a state read.
+    std::optional<web::WebAnswer> Carry(const web::WebCall& call);
+    void WantState(const web::WebCall& call, const OscAction& action);
+    void Decide(const WantedToggles::Decision& decision);
+    void Keep(const web::WebCall& call, web::WebAnswer answer);
     void AnswerCarried();
     bool AutoRunning();
     void Publish();
@@ -73,6 +81,14 @@ class WebBridge final : private session::SessionObserver {
     bool auto_sent_ = false;
     LogBudget received_lines_;
     std::vector<std::pair<std::uint64_t, web::WebAnswer>> carried_;
+    // FTB 1 and STILL 0 wait for a read that begins after them, as on OSC.
+    WantedToggles wanted_;
+    struct WantedFromWeb {
+        web::WebCall call;
+        const StateToggle* toggle;
+        bool on;
+    };
+    std::vector<WantedFromWeb> wanting_;  // kMaxWantedFromWeb at most
     web::WebRefusals refused_;
     std::optional<std::uint32_t> last_refusal_line_ms_;
 };

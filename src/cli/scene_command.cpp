@@ -67,7 +67,8 @@ int Save(const SceneCommand& command, session::SwitcherSession& session,
     const scene::Scene saved = scene::SceneOf(
         session.record(), devlink::Utf8FromLatin1(session.switcher().name), scene::TimeOfSaving());
     if (const auto failure = scene::SaveScene(command.file, saved)) {
-        err << "vaz-ctl: scene save: " << devlink::TerminalSafe(*failure) << '\n';
+        err << "vaz-ctl: scene save: " << Shown(command.file) << ": "
+            << devlink::TerminalSafe(*failure) << " (not saved)\n";
         return kBadArguments;
     }
     out << "saved " << saved.held.count() << " settings of "
@@ -79,13 +80,29 @@ int Recall(const SceneCommand& command, session::SwitcherSession& session,
            const WatchedSystem& system, std::ostream& out, std::ostream& err) {
     std::optional<scene::Scene> chosen = command.scene;
     if (!chosen) {
-        chosen = scene::LastKnownScene(scene::DataFolder(), session.switcher());
-        if (!chosen) {
-            err << "vaz-ctl: scene recall: no state of "
-                << devlink::ShownName(session.switcher().name)
+        // The state to restore is the newest kept that differs from now.
+        const bool read = ReadOnce(session);
+        if (!system.failure().empty()) return Failed(system, err);
+        if (!read) return NoState(err);
+        auto choice = scene::ChooseLastKnown(scene::DataFolder(), session.switcher(),
+                                             session.record(), command.options);
+        const std::string who = devlink::ShownName(session.switcher().name);
+        if (choice.kept == 0) {
+            err << "vaz-ctl: scene recall: no state of " << who
                 << " is kept on this PC (nothing sent)\n";
             return kBadArguments;
         }
+        if (!choice.scene) {
+            out << "nothing to change: no state kept of " << who
+                << " differs from what it shows now (nothing sent)\n";
+            return kDone;
+        }
+        out << "the last known settings of " << who << ", "
+            << (choice.scene->saved.empty()
+                    ? std::string("of a time not kept")
+                    : "as read at " + devlink::TerminalSafe(choice.scene->saved))
+            << '\n';
+        chosen = std::move(choice.scene);
     }
     if (command.dry_run) {
         const bool read = ReadOnce(session);
@@ -132,7 +149,7 @@ void AddSceneCommands(CLI::App& app, SceneOptions& options, const char* footer) 
     auto* file = options.recall->add_option("FILE", options.recall_file, "the scene file");
     auto* last = options.recall->add_flag(
         "--last-known", options.last_known,
-        "the state this PC last read of the switcher before it was lost from sight");
+        "the newest state this PC kept of the switcher that differs from what it shows now");
     file->excludes(last);
     options.recall->add_flag("--dry-run", options.dry_run, "print what would change; send nothing");
     options.recall->add_flag("--keep-air", options.keep_air,

@@ -17,7 +17,7 @@ int Serve(session::SwitcherSession& session, const bridge::BridgeOptions& option
         err << "vaz-ctl serve: " << line << '\n' << std::flush;
     };
     // What the switcher held before a power cycle, for a restore.
-    const scene::LastKnownKeeper last_known(session, scene::DataFolder());
+    const scene::LastKnownKeeper last_known(session, scene::DataFolder(), log);
     const bool ran = bridge::RunBridge(
         session, options, [&stop] { return stop.Requested(); }, log, search_again);
     return ran ? kDone : kNetworkFailed;

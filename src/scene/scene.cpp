@@ -121,6 +121,16 @@ std::string ShownValue(const SceneSetting& setting, std::uint16_t value) {
     return std::to_string(value + (Valid(setting, value) ? ShownOffset(setting) : 0));
 }
 
+bool SameSettings(const Scene& a, const Scene& b) {
+    if (a.held != b.held) return false;
+    for (const SceneSetting& setting : kSceneSettings) {
+        if (a.Holds(setting) && ValueOf(setting, a.values) != ValueOf(setting, b.values)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Scene SceneOf(const SwitcherAllData& record, std::string switcher, std::string saved) {
     Scene scene{{}, {}, std::move(switcher), std::move(saved)};
     for (const SceneSetting& setting : kSceneSettings) {

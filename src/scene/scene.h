@@ -69,6 +69,9 @@ struct Scene {
     friend bool operator==(const Scene&, const Scene&) = default;
 };
 
+// The same settings held, at the same values: whose and when aside.
+bool SameSettings(const Scene& a, const Scene& b);
+
 // The scene of a record as a read showed it: every setting whose value the
 // device's coding knows.
 Scene SceneOf(const devlink::SwitcherAllData& record, std::string switcher, std::string saved);

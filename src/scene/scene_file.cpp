@@ -232,6 +232,11 @@ std::variant<Scene, SceneError> ReadScene(std::string_view text) {
         return SceneError{
             0, "longer than " + std::to_string(kMaxSceneFileBytes) + " bytes: no scene is"};
     }
+    // The parser takes a NUL byte for the end of its input: what follows
+    // would go unread.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        return SceneError{LineAt(text, nul), "a NUL byte: a scene is text"};
+    }
     int line = 1;
     SceneReader reader(line);
     const LineCountingIterator begin(text.data(), &line);

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "files/atomic_file.h"
+
 namespace scene {
 namespace {
 
@@ -82,30 +84,13 @@ std::variant<Scene, SceneError> LoadScene(const fs::path& file) {
 }
 
 std::optional<std::string> SaveScene(const fs::path& file, const Scene& scene) {
+    return platform::WriteFileAtomically(file, WriteScene(scene));
+}
+
+std::optional<std::string> MakeOwnFolder(const fs::path& folder) {
     std::error_code error;
-    if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
-    if (error) return "cannot make " + PathText(file.parent_path()) + ": " + error.message();
-    fs::path beside = file;
-    beside += ".new";
-    {
-        std::ofstream out(beside, std::ios::binary | std::ios::trunc);
-        out << WriteScene(scene);
-        out.close();
-        if (!out) {
-            fs::remove(beside, error);
-            return "cannot write " + PathText(beside);
-        }
-    }
-    fs::rename(beside, file, error);
-    if (error) {
-        // Where moving onto an existing file is refused.
-        fs::remove(file, error);
-        fs::rename(beside, file, error);
-    }
-    if (error) {
-        fs::remove(beside, error);
-        return "cannot replace " + PathText(file) + ": " + error.message();
-    }
+    fs::create_directories(folder, error);
+    if (error) return "cannot make its folder: " + error.message();
     return std::nullopt;
 }
 

@@ -28,9 +28,14 @@ std::filesystem::path ScenePath(const std::filesystem::path& scenes, std::string
 
 // A scene file, read strictly; the error names the file's line.
 std::variant<Scene, SceneError> LoadScene(const std::filesystem::path& file);
-// Written whole or not at all: a file beside it, then moved into place.
-// The reason on failure.
+// Written whole or not at all, never through a link, into a folder that
+// is there: why not on failure ("is a symbolic link", "no such folder"),
+// without the path.
 std::optional<std::string> SaveScene(const std::filesystem::path& file, const Scene& scene);
+// One of the program's own folders (the scenes, the last known states),
+// made if it is not there; the only folders the program makes. Why not,
+// without the path.
+std::optional<std::string> MakeOwnFolder(const std::filesystem::path& folder);
 
 // A path as UTF-8 text, whatever the system's own code page.
 std::string PathText(const std::filesystem::path& path);

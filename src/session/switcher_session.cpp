@@ -106,6 +106,36 @@ void SwitcherSession::AskRead() {
     WakeUp();
 }
 
+SwitcherSession::ReadAsk SwitcherSession::AskSync() {
+    if (sync_deferred_) return ReadAsk::kJoined;
+    // A read queued, but not begun, answers the sync as well as its own.
+    if (queue_.read_asked()) {
+        sync_queued_ = true;
+        return ReadAsk::kJoined;
+    }
+    if (SyncTooSoon()) {
+        sync_deferred_ = true;
+    } else {
+        queue_.AskRead();
+        sync_queued_ = true;
+    }
+    // Also when deferred: the host learns when the read falls due.
+    WakeUp();
+    return ReadAsk::kAsked;
+}
+
+bool SwitcherSession::SyncTooSoon() const {
+    return last_sync_ms_ &&
+           static_cast<std::uint32_t>(system_.TickMs() - *last_sync_ms_) < kMinReadIntervalMs;
+}
+
+void SwitcherSession::QueueDeferredSync() {
+    if (!sync_deferred_ || SyncTooSoon()) return;
+    sync_deferred_ = false;
+    queue_.AskRead();
+    sync_queued_ = true;
+}
+
 void SwitcherSession::Follow(const void* who, std::uint32_t period_ms) {
     follow_.Follow(who, period_ms, system_.TickMs());
     WakeUp();
@@ -131,7 +161,13 @@ bool SwitcherSession::takes_settled() const {
 
 std::optional<std::uint32_t> SwitcherSession::MsUntilDue() const {
     if (!queue_.empty() || task_ != nullptr) return 0;
-    return follow_.MsUntilDue(system_.TickMs());
+    std::optional<std::uint32_t> due = follow_.MsUntilDue(system_.TickMs());
+    if (sync_deferred_) {
+        const auto gone = static_cast<std::uint32_t>(system_.TickMs() - *last_sync_ms_);
+        const std::uint32_t left = gone >= kMinReadIntervalMs ? 0 : kMinReadIntervalMs - gone;
+        due = std::min(due.value_or(left), left);
+    }
+    return due;
 }
 
 bool SwitcherSession::RunDue() {
@@ -156,6 +192,7 @@ void SwitcherSession::StopTask(const SessionTask& task) {
 }
 
 bool SwitcherSession::RunNext() {
+    QueueDeferredSync();
     if (queue_.empty()) return false;
     const Exchange next = queue_.Take(host_->CalmNow(), system_.TickMs());
     if (const auto* request = std::get_if<devlink::OperatorRequest>(&next)) {
@@ -168,6 +205,10 @@ bool SwitcherSession::RunNext() {
         return true;
     }
     if (std::holds_alternative<ReadAsked>(next)) {
+        if (sync_queued_) {
+            last_sync_ms_ = system_.TickMs();
+            sync_queued_ = false;
+        }
         if (has_switcher()) {
             ReadAndAnnounce(true);
         } else {

@@ -23,6 +23,10 @@ namespace session {
 
 class TakeConfirmation;
 struct Unconfirmed;
+
+// Reads asked from outside (AskSync) begin at least this far apart, whoever
+// asks: a flood of syncs costs the switcher no more than this.
+inline constexpr std::uint32_t kMinReadIntervalMs = 50;
 class SwitcherSession;
 
 // Work of many exchanges (a scene's recall), run one exchange a turn of the
@@ -85,7 +89,14 @@ class SwitcherSession {
     // Called whenever something is queued, so the host can look for a moment.
     void SetWakeUp(std::function<void()> wake_up) { wake_up_ = std::move(wake_up); }
     ExchangeQueue::Added SubmitBridgeRequest(const devlink::OperatorRequest& request);
+    // A read for the session's own schedule (following, confirmation).
     void AskRead();
+    // A read asked from outside (a sync from OSC or the web, a state wanted
+    // by show control), to begin after the ask: at once, or once
+    // kMinReadIntervalMs have passed since the last such read began.
+    // kJoined: one waits already, and answers this ask too.
+    enum class ReadAsk { kAsked, kJoined };
+    ReadAsk AskSync();
     // A request sent again to mend a take, ahead of show control's.
     // False when the same one waits already.
     bool SubmitRepair(const devlink::OperatorRequest& request);
@@ -137,6 +148,9 @@ class SwitcherSession {
     devlink::StateRead ReadAndAnnounce(bool background);
     void AnnounceSent(const devlink::Frame& frame, int sent);
     void WakeUp() const;
+    bool SyncTooSoon() const;
+    // A sync asked too soon joins the queue once its interval has passed.
+    void QueueDeferredSync();
     // An acknowledgement stored the switcher's own value: the expected record takes it.
     std::optional<devlink::Acknowledgement> Acknowledged(
         std::uint8_t code, std::optional<devlink::Acknowledgement> acknowledgement);
@@ -151,6 +165,9 @@ class SwitcherSession {
     devlink::SwitcherAllData expected_;
     FollowSchedule follow_;
     SessionTask* task_ = nullptr;
+    std::optional<std::uint32_t> last_sync_ms_;  // when the last sync's read began
+    bool sync_queued_ = false;                   // the read queued answers a sync
+    bool sync_deferred_ = false;                 // a sync waits out kMinReadIntervalMs
     // Made with the session, so that it hears of every request and read
     // before those who show them.
     std::unique_ptr<TakeConfirmation> confirmation_;

@@ -1,12 +1,13 @@
 // The touch panel: the switcher's keys for a tablet in landscape, usable on
 // a phone. Every lamp shows the switcher as the bridge last read it; a tap
 // sends its command's words over the WebSocket and the lamp follows the read
-// that shows it.
+// that shows it. On a phone each source row stays one line of five keys,
+// the labels above them.
 #include "web_pages.h"
 
 namespace web {
 
-const std::string_view kPanelPage = R"html(<!DOCTYPE html>
+constexpr std::string_view kPanelPage = R"html(<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>VA_ZERIDIVE</title>
@@ -34,16 +35,27 @@ input[type=range]{width:220px;height:40px}
 button{min-width:112px;min-height:76px;font-size:24px}
 .label{width:110px;font-size:17px}
 input[type=range]{width:300px}}
-#pin{display:none;position:fixed;inset:0;background:#000c;align-items:center;justify-content:center}
-#pin form{background:#2a2d33;padding:24px;border-radius:12px;font-size:20px}
-#pin input{font-size:24px;width:8em}
+@media (max-width:599px){
+body{padding:8px}
+h1{font-size:19px;margin:0 0 4px}
+#message{min-height:18px}
+.row{gap:4px 6px;margin:4px 0 10px}
+.label{width:100%;font-size:13px}
+.label:empty{display:none}
+.group{flex:1 1 100%;flex-wrap:nowrap;gap:6px;margin-right:0}
+.group button{flex:1 1 0;min-width:0;min-height:60px;padding:0 2px;font-size:17px}
+#controls .group{flex:2 1 0}
+#controls .group+.group{flex-grow:3}
+.volumes{flex-direction:column;gap:4px}
+.volumes label{display:flex;align-items:center;gap:8px}
+.volumes input[type=range]{flex:1;width:auto}}
 </style></head>
 <body>
 <header><h1 id="name">VA_ZERIDIVE</h1><span id="status">connecting…</span></header>
 <div id="message"></div>
 <div class="row"><span class="label">PROGRAM</span><div class="group" id="pgm"></div></div>
 <div class="row"><span class="label">PREVIEW</span><div class="group" id="pvw"></div></div>
-<div class="row"><span class="label"></span>
+<div class="row" id="controls"><span class="label"></span>
  <div class="group"><button data-send="cut" id="cut">CUT</button><button data-send="auto" id="auto">AUTO</button></div>
  <div class="group"><button data-send="ftb" id="ftb">FTB</button><button data-send="still" id="still">STILL</button>
  <button id="pip">PIP</button></div></div>
@@ -54,16 +66,15 @@ input[type=range]{width:300px}}
 <div class="row"><span class="label">TRANS</span><div class="group">
  <button data-send="transition/mix" data-field="TransType" data-value="1">MIX</button>
  <button data-send="transition/fade" data-field="TransType" data-value="2">FADE</button></div>
- <div class="group">
+ <div class="group" id="wipes">
  <button data-send="wipe/l" data-wipe="0">WIPE ←</button><button data-send="wipe/u" data-wipe="2">WIPE ↑</button>
  <button data-send="wipe/r" data-wipe="4">WIPE →</button><button data-send="wipe/d" data-wipe="6">WIPE ↓</button></div></div>
 <div class="row"><span class="label">AUDIO</span><div class="group">
  <button data-send="audio/afv" data-field="AudioType" data-value="0">AFV</button>
  <button data-send="audio/mix" data-field="AudioType" data-value="1">MIX</button></div>
- <div class="group"><label>VOL 1 <input type="range" min="0" max="100" id="vol1"></label>
+ <div class="group volumes"><label>VOL 1 <input type="range" min="0" max="100" id="vol1"></label>
  <label>VOL 2 <input type="range" min="0" max="100" id="vol2"></label></div></div>
-<div id="pin"><form id="pinform">PIN <input type="password" id="pinvalue" autocomplete="current-password">
- <button>OK</button></form></div>
+<!--PIN form-->
 <script>
 "use strict";
 const sources = [["1", 1], ["2", 2], ["3", 3], ["4", 4], ["BAR", 9]];
@@ -132,9 +143,11 @@ function answer(message) {
   if (message.status >= 400) document.getElementById("message").textContent = message.body.error || "refused";
 }
 async function connect() {
-  const probe = await fetch("/api/state").catch(() => null);
-  if (probe && probe.status === 401) {
-    document.getElementById("pin").style.display = "flex";
+  if (await pinNeeded()) {
+    const status = document.getElementById("status");
+    status.textContent = "PIN needed";
+    status.classList.add("silent");
+    askPin(connect);
     return;
   }
   socket = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/ws");
@@ -150,18 +163,10 @@ async function connect() {
     setTimeout(connect, 2000);
   };
 }
-document.getElementById("pinform").addEventListener("submit", async (event) => {
-  event.preventDefault();
-  const reply = await fetch("/api/login", {method: "POST", body: document.getElementById("pinvalue").value});
-  if (reply.ok) {
-    document.getElementById("pin").style.display = "none";
-    connect();
-  } else {
-    document.getElementById("pinvalue").value = "";
-  }
-});
 connect();
 </script></body></html>
 )html";
+static_assert(kPanelPage.find(kPinFormPlace) != std::string_view::npos,
+              "the panel asks for the PIN");
 
 }  // namespace web

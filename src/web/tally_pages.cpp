@@ -1,11 +1,12 @@
 // A tally page: one input full screen, red on program, green on preview,
 // dark otherwise ("CONNECTING" until the first state). Which input is the last
-// word of its own path.
+// word of its own path. Behind a PIN it asks for it as the panel does, and
+// waits for it rather than knocking again and again.
 #include "web_pages.h"
 
 namespace web {
 
-const std::string_view kTallyPage = R"html(<!DOCTYPE html>
+constexpr std::string_view kTallyPage = R"html(<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>Tally</title>
@@ -22,6 +23,7 @@ body.lost #lost{display:block}
 </style></head>
 <body><div id="tally"><div id="number"></div><div id="word">CONNECTING</div></div>
 <div id="lost">lost the bridge: trying again</div>
+<!--PIN form-->
 <script>
 "use strict";
 const input = location.pathname.split("/").pop();
@@ -40,7 +42,17 @@ function show(message) {
   document.getElementById("word").textContent =
     kind === "program" ? "ON AIR" : kind === "preview" ? "PREVIEW" : message.online ? "" : "NO SWITCHER";
 }
-function connect() {
+function dark(lost) {
+  document.body.classList.toggle("lost", lost);
+  document.body.classList.remove("program", "preview");
+  document.getElementById("word").textContent = "";
+}
+async function connect() {
+  if (await pinNeeded()) {
+    dark(false);
+    askPin(connect);
+    return;
+  }
   const socket = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/ws");
   socket.onopen = () => document.body.classList.remove("lost");
   socket.onmessage = (event) => {
@@ -48,9 +60,7 @@ function connect() {
     if (message.type === "state") show(message);
   };
   socket.onclose = () => {
-    document.body.classList.add("lost");
-    document.body.classList.remove("program", "preview");
-    document.getElementById("word").textContent = "";
+    dark(true);
     setTimeout(connect, 2000);
   };
 }
@@ -68,6 +78,7 @@ keepAwake();
 connect();
 </script></body></html>
 )html";
+static_assert(kTallyPage.find(kPinFormPlace) != std::string_view::npos, "a tally asks for the PIN");
 
 const std::string_view kTallyListPage = R"html(<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8">

@@ -16,9 +16,16 @@ struct Page {
 // or null.
 const Page* FindPage(std::string_view path);
 
-// Their documents, each in a file of its own.
+// Their documents, each in a file of its own. A page behind the PIN holds
+// kPinFormPlace once, before its own script, where FindPage puts kPinForm.
 extern const std::string_view kPanelPage;
 extern const std::string_view kTallyPage;
 extern const std::string_view kTallyListPage;
+
+inline constexpr std::string_view kPinFormPlace = "<!--PIN form-->";
+// The PIN form and its script, the same on every page behind the PIN:
+// pinNeeded() asks the bridge whether it wants the PIN, askPin(then) shows
+// the form until the bridge takes the PIN and then calls then().
+extern const std::string_view kPinForm;
 
 }  // namespace web

@@ -17,11 +17,22 @@
 #include <string_view>
 #include <vector>
 
+#include "pin_guard.h"
+
 namespace web {
 
 inline constexpr std::size_t kMaxConnections = 32;
+// A browser holds one connection for each page open (its WebSocket) and one
+// or two besides; a PC showing the panel and every tally page needs 7.
+inline constexpr std::size_t kMaxConnectionsPerAddress = 8;
 inline constexpr std::size_t kMaxHeaderBytes = 8 * 1024;
 inline constexpr std::size_t kMaxBodyBytes = 256;
+// A chunk's extensions ("1;a=..."), which the parser holds whole.
+inline constexpr std::size_t kMaxChunkExtensionBytes = 256;
+// What a connection's read buffer may hold: a header, a body and a chunk
+// line at their bounds. Past it the request is refused as too large.
+inline constexpr std::size_t kMaxRequestBufferBytes =
+    kMaxHeaderBytes + kMaxBodyBytes + kMaxChunkExtensionBytes + 64;
 inline constexpr std::size_t kMaxWebSocketMessageBytes = 256;
 // A page's taps per second; the rest are dropped and counted, and a page
 // that goes on past kMaxDroppedMessages is closed.
@@ -30,16 +41,13 @@ inline constexpr int kMaxDroppedMessages = 100;
 // An HTTP connection with no request for this long is closed; a WebSocket
 // is pinged and closed when silent this long.
 inline constexpr std::chrono::seconds kIdleTimeout{30};
+// A request must have come whole this long after its first byte, however
+// slowly its bytes trickle in.
+inline constexpr std::chrono::seconds kRequestDeadline{10};
 // Commands waiting for the session's thread; more are answered 503.
 inline constexpr std::size_t kMaxWaitingCalls = 64;
-// Wrong PINs per minute; past them every PIN is refused till the minute ends.
-inline constexpr int kMaxWrongPinsPerMinute = 5;
 // Log lines waiting for the session's thread; the rest are counted.
 inline constexpr std::size_t kMaxWaitingLogLines = 64;
-
-// Whether a PIN a page sends is the one asked for. Called on the server's
-// I/O thread, at most kMaxWrongPinsPerMinute times a minute in vain.
-using PinCheck = std::function<bool(std::string_view given)>;
 
 // A check against a PIN held in memory (given on the command line),
 // compared without ending at the first difference, so that the time a
@@ -49,7 +57,11 @@ PinCheck SamePin(std::string pin);
 struct WebOptions {
     std::uint32_t bind_ip = 0;  // host order; 0 for every IPv4 address
     std::uint16_t port = 0;     // 0: one the system picks (tests)
-    PinCheck pin;               // none: no PIN
+    PinCheck pin;               // none: no PIN; called on the server's I/O thread
+    std::chrono::milliseconds request_deadline = kRequestDeadline;
+    // What the PIN's lock-out and the sessions' lifetime go by; none: the
+    // steady clock (tests stop it).
+    std::function<GuardClock::time_point()> clock = {};
 };
 
 // A command from a page or a script, for the session's thread.
@@ -66,15 +78,22 @@ struct WebAnswer {
 
 // What was refused since the last look, by reason.
 struct WebRefusals {
-    std::size_t connections = 0;  // kMaxConnections open already
-    std::size_t oversize = 0;     // header, body or WebSocket message too large
-    std::size_t malformed = 0;    // not HTTP, or not a WebSocket handshake
-    std::size_t origin = 0;       // another site's page, or a name not this host's
-    std::size_t pin = 0;          // without the PIN's cookie, or a wrong PIN
-    std::size_t flooded = 0;      // WebSocket messages past the rate, commands past the queue
-    std::size_t log_lines = 0;    // log lines past kMaxWaitingLogLines
+    // kMaxConnections open already, or kMaxConnectionsPerAddress from one
+    std::size_t connections = 0;
+    // At the last refused connection: how many were open, and the address
+    // that held the most of them.
+    std::size_t open_count = 0;
+    std::string busiest_peer;
+    std::size_t busiest_count = 0;
+    std::size_t oversize = 0;    // header, body or WebSocket message too large
+    std::size_t malformed = 0;   // not HTTP, or not a WebSocket handshake
+    std::size_t origin = 0;      // another site's page, or a name not this host's
+    std::size_t pin = 0;         // without the PIN's cookie, or a wrong PIN
+    std::size_t locked_out = 0;  // PIN or cookie tries while their address waits
+    std::size_t flooded = 0;     // WebSocket messages past the rate, commands past the queue
+    std::size_t log_lines = 0;   // log lines past kMaxWaitingLogLines
     std::size_t total() const {
-        return connections + oversize + malformed + origin + pin + flooded + log_lines;
+        return connections + oversize + malformed + origin + pin + locked_out + flooded + log_lines;
     }
 };
 
@@ -107,8 +126,14 @@ class WebServer {
     void PublishState(std::string record_json, std::string page_message);
     WebRefusals TakeRefusals();
     std::vector<std::string> TakeLogLines();
+    // A new PIN (none: no PIN asked) for the logins to come; every session
+    // the old one opened ends, and the pages it let in are closed.
+    void SetPin(PinCheck pin);
+    // Runs task on the I/O thread after all handed over before it. Tests
+    // hold the thread with it to see what waits meanwhile.
+    void RunOnIoThread(std::function<void()> task);
 
-    // Its insides, with Boost.Beast, in web_server.cpp alone.
+    // Its insides, with Boost.Beast: server_core.h.
     struct Impl;
 
   private:

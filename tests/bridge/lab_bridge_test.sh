@@ -124,12 +124,16 @@ send_case() {  # send_case ADDRESS TYPES VALUES... -- CODE [ARGUMENT]
   local args=()
   while [ "$1" != -- ]; do args+=("$1"); shift; done
   shift
-  local want count
+  local want count i
   want="to=${ips[1]} len=$((20 + $# - 1)) $(frame "$@")"
   count=$(grep -cF -- "$want" "$VAZ_SIM_LOG")
   oscsend 127.0.0.1 9000 "${args[@]}"
-  wait_for "${args[*]} sends $(frame "$@")" "$VAZ_SIM_LOG" "$want" &&
-    check "${args[*]} sends its frame once more" $((count + 1)) "$(grep -cF -- "$want" "$VAZ_SIM_LOG")"
+  # The frame may be in the log already from an earlier case: wait for one more.
+  for ((i = 0; i < 200; i++)); do
+    [ "$(grep -cF -- "$want" "$VAZ_SIM_LOG")" -gt "$count" ] && break
+    sleep 0.05
+  done
+  check "${args[*]} sends its frame once more" $((count + 1)) "$(grep -cF -- "$want" "$VAZ_SIM_LOG")"
 }
 send_case /vaz/pgm i 3 -- 0x80 0x03
 send_case /vaz/pgm s bar -- 0x80 0x09

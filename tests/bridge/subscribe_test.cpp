@@ -10,7 +10,6 @@
 
 #include "bridge_fixture.h"
 #include "osc_feedback.h"
-#include "subscribe_token.h"
 
 namespace {
 
@@ -112,8 +111,9 @@ TEST_F(BridgeTest, OnlyTheTokenSentReturnedInTimeFromWhereItWentConfirms) {
     };
     const Case cases[] = {
         {"the token, from where it went", kTablet, same, 0, true},
-        {"the token, at the last moment", kTablet, same, bridge::kConfirmWithinMs - 1, true},
-        {"the token, too late", kTablet, same, bridge::kConfirmWithinMs, false},
+        {"the token, at the end of the next window", kTablet, same,
+         2 * bridge::kConfirmWithinMs - 1, true},
+        {"the token, two windows on", kTablet, same, 2 * bridge::kConfirmWithinMs, false},
         {"another token", kTablet, last_digit_changed, 0, false},
         {"a token cut short", kTablet, [](const std::string& t) { return t.substr(1); }, 0, false},
         {"no token", kTablet, [](const std::string&) { return std::string(); }, 0, false},
@@ -132,8 +132,7 @@ TEST_F(BridgeTest, OnlyTheTokenSentReturnedInTimeFromWhereItWentConfirms) {
         fresh.Osc(c.returned_from, ConfirmWith(c.returned(*token)));
         EXPECT_EQ(bridge.subscribers().size(), c.confirms ? 1u : 0u) << c.name;
         fresh.Osc(c.returned_from, ConfirmWith(c.returned(*token)));
-        EXPECT_EQ(bridge.subscribers().size(), c.confirms ? 1u : 0u)
-            << c.name << ": a token confirms once";
+        EXPECT_EQ(bridge.subscribers().size(), c.confirms ? 1u : 0u) << c.name << ": listed once";
     }
 }
 
@@ -165,8 +164,8 @@ std::vector<net::Endpoint> Hosts(std::size_t count) {
 }
 
 // A subscribe can claim any source: to a source that never confirms, the
-// bridge sends its token once and nothing else, however many subscribes
-// claim it, and only so many tokens wait at a time.
+// bridge sends its token once a window and nothing else, however many
+// subscribes claim it, and only a few a second to one address.
 TEST(BridgeSubscribe, AForgedSourceGetsOneShortMessage) {
     struct Case {
         const char* name;
@@ -177,8 +176,8 @@ TEST(BridgeSubscribe, AForgedSourceGetsOneShortMessage) {
     const Case cases[] = {
         {"one source", {At(0x0A4D0002, 8000)}, 1, 2},
         {"200 repeats of one source", std::vector<net::Endpoint>(200, At(0x0A4D0002, 8000)), 1, 2},
-        {"16 ports of one host: 4 wait at a time", Ports(0x0A4D0002, 16), 4, 8},
-        {"17 hosts: 16 wait at a time", Hosts(17), 16, 32},
+        {"16 ports of one host: 4 a second", Ports(0x0A4D0002, 16), 4, 8},
+        {"17 hosts: a token each, nobody waits in a table", Hosts(17), 17, 34},
         {"sources no one may be sent to",
          {At(0xFFFFFFFF, 8000), At(0xEF010203, 8000), At(0x00000000, 8000), At(0x0A4D00FF, 8000),
           At(0x0A4D0000, 8000), At(0x0A4D0005, kOscPort), At(0x7F000001, kOscPort),
@@ -310,26 +309,65 @@ TEST_F(BridgeTest, ASubscriberWhoseSendsFailForTenSecondsIsDroppedAndItsPlaceFre
     EXPECT_EQ(LogCount("subscriber 10.77.0.2:8000 dropped: sends to it failed for 10 s"), 1);
 }
 
-// A token is 64 random bits: no counter, no generator seeded alike in two
-// bridges, nothing to be worked out from the tokens one was sent.
-TEST(SubscribeToken, TokensAreRandomInEachBridge) {
-    bridge::TokenSource first;
-    bridge::TokenSource second;
-    std::vector<std::uint64_t> seen;
-    for (bridge::TokenSource* source : {&first, &second}) {
-        for (int i = 0; i < 50; ++i) {
-            const auto token = source->Next();
-            ASSERT_TRUE(token.has_value());
-            ASSERT_EQ(token->size(), bridge::kTokenLength);
-            EXPECT_EQ(token->find_first_not_of("0123456789abcdef"), std::string::npos) << *token;
-            seen.push_back(std::stoull(*token, nullptr, 16));
+// The key is drawn for each bridge from the system's generator: a token
+// one bridge made is nothing to another, and a bridge's tokens for two
+// endpoints tell nothing of each other.
+TEST(BridgeSubscribe, TokensComeFromAKeyOfEachBridgesOwn) {
+    FreshBridge first;
+    FreshBridge second;
+    ASSERT_TRUE(first.bridge.Open());
+    ASSERT_TRUE(second.bridge.Open());
+    first.Osc(kTablet, Subscribe());
+    second.Osc(kTablet, Subscribe());
+    first.Osc(At(kTablet.ip, kTablet.port + 1), Subscribe());
+    const auto token = TokenSentTo(first.system, kTablet);
+    const auto other_bridges = TokenSentTo(second.system, kTablet);
+    const auto other_port = TokenSentTo(first.system, At(kTablet.ip, kTablet.port + 1));
+    ASSERT_TRUE(token && other_bridges && other_port);
+    EXPECT_EQ(token->size(), bridge::kTokenLength);
+    EXPECT_EQ(token->find_first_not_of("0123456789abcdef"), std::string::npos) << *token;
+    EXPECT_NE(*token, *other_bridges);
+    EXPECT_NE(*token, *other_port);
+    second.Osc(kTablet, ConfirmWith(*token));
+    EXPECT_TRUE(second.bridge.subscribers().empty()) << "another bridge's token";
+    first.Osc(kTablet, ConfirmWith(*token));
+    EXPECT_EQ(first.bridge.subscribers(), std::vector<net::Endpoint>{kTablet});
+}
+
+// Forged subscribes from 16 hosts every 250 ms for 40 s fill no table: every
+// newcomer that answers from where it asked gets in, and each forged source
+// hears one token a window at most.
+TEST(BridgeSubscribe, AFloodOfForgedSubscribesKeepsNoNewcomerOut) {
+    constexpr std::uint32_t kFloodMs = 40'000;
+    constexpr std::uint32_t kFloodEveryMs = 250;
+    constexpr std::uint32_t kNewcomerEveryMs = 2'700;  // 15 of them, across the windows
+    FreshBridge fresh;
+    net::FakeSystem& system = fresh.system;
+    system.local_addresses = kHost;
+    ASSERT_TRUE(fresh.bridge.Open());
+    fresh.bridge.OnStateRead(kTaken, State(1, 2));
+    const std::vector<net::Endpoint> forged = Hosts(16);
+    std::vector<net::Endpoint> newcomers;
+    for (std::uint32_t ms = 0; ms < kFloodMs; ms += kFloodEveryMs) {
+        for (const net::Endpoint& from : forged) fresh.Osc(from, Subscribe());
+        if (ms % kNewcomerEveryMs < kFloodEveryMs) {
+            const net::Endpoint newcomer =
+                At(0x0A4D0040 + static_cast<std::uint32_t>(newcomers.size()), 9500);
+            newcomers.push_back(newcomer);
+            fresh.Osc(newcomer, Subscribe());
+            const auto token = TokenSentTo(system, newcomer);
+            ASSERT_TRUE(token.has_value()) << "newcomer " << newcomers.size() << " at " << ms;
+            system.AdvanceMs(10);
+            fresh.Osc(newcomer, ConfirmWith(*token));
         }
+        system.AdvanceMs(kFloodEveryMs - (ms % kNewcomerEveryMs < kFloodEveryMs ? 10 : 0));
+        fresh.bridge.Tick();
     }
-    // Two of 100 random 64-bit values within 2^24 of each other: about one
-    // chance in a hundred million.
-    std::sort(seen.begin(), seen.end());
-    for (std::size_t i = 1; i < seen.size(); ++i) {
-        EXPECT_GE(seen[i] - seen[i - 1], std::uint64_t{1} << 24) << "tokens close together";
+    EXPECT_EQ(fresh.bridge.subscribers(), newcomers);
+    for (const net::Endpoint& from : forged) {
+        std::size_t tokens = 0;
+        for (const auto& sent : system.sent()) tokens += sent.to == from;
+        EXPECT_LE(tokens, kFloodMs / bridge::kConfirmWithinMs) << bridge::FormatEndpoint(from);
     }
 }
 

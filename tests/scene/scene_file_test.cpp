@@ -11,6 +11,7 @@
 
 namespace {
 
+using namespace std::string_view_literals;
 using scene::kSceneSettings;
 using scene::ReadScene;
 using scene::Scene;
@@ -85,7 +86,7 @@ TEST(SceneFile, HandWrittenFormsAreTaken) {
 }
 
 struct Refusal {
-    const char* text;
+    std::string_view text;
     int line;
     const char* reason;  // the start of it
 };
@@ -106,6 +107,10 @@ TEST(SceneFile, AFaultRefusesTheWholeFileWithItsLine) {
         {"{\n  \"version\": 1,\n  \"pgm\": \"2\",\n}", 4, "not JSON"},
         {"{\n  \"version\": 1,\n  \"pgm\": \"2\"", 3, "not JSON"},
         {"", 1, "not JSON"},
+        // The parser would end its input at the NUL and take the scene before it.
+        {"{\"version\":1,\"pgm\":\"2\"}\0garbage"sv, 1, "a NUL byte"},
+        {"{\n  \"version\": 1,\n  \"pgm\": \"2\"\n}\n\0"sv, 5, "a NUL byte"},
+        {"{\n  \"version\": 1,\n  \"switcher\": \"a\0b\"\n}"sv, 3, "a NUL byte"},
     };
     for (const Refusal& refusal : cases) {
         const auto read = ReadScene(refusal.text);

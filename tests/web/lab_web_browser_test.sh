@@ -3,13 +3,16 @@
 # simulated switcher in the lab, and Debian's Chromium, headless, driven by
 # Selenium (web_browser_check.py): the page shows the switcher's state, a
 # tap on PGM 3 sends the panel key's frame and lights PGM 3 once the switcher
-# shows it, a change on the simulator's front panel appears, a tally page
-# turns red and green, another site's page gets no WebSocket, the 33rd
-# connection is refused, an open tally page shows it has lost the bridge when
-# serve stops; then serve again with --web-pin: the page asks for
-# the PIN, refuses a wrong one, and opens again with its cookie alone.
-# With VAZ_WEB_SCREENSHOTS=DIR it also saves the
-# pages' screenshots there. Without the lab's rights it exits 77 (skipped).
+# shows it, a change on the simulator's front panel appears, on a phone each
+# source row stays one line and nothing scrolls sideways (the tablet's layout
+# as it was), a tally page turns red and green, another site's page gets no
+# WebSocket, the 9th connection from one address is refused, an open tally page shows it has
+# lost the bridge when serve stops; then serve again with --web-pin: a tally
+# page and the panel ask for the PIN without knocking again and again, say
+# "wrong PIN" to a wrong one, open with the right one, and open again with
+# their cookie alone; and once more for the lock-out's message after wrong
+# PINs. With VAZ_WEB_SCREENSHOTS=DIR it also saves the pages' screenshots
+# there. Without the lab's rights it exits 77 (skipped).
 # CTest sets VAZ_SIM and VAZ_CTL.
 set -uo pipefail
 readonly kSkipped=77
@@ -100,14 +103,24 @@ check "serve logged the page's tap" 1 "$(grep -c "web: 202 PGM 3 from 127.0.0.1"
 check "serve logged the other site's WebSocket" 1 \
   "$(grep -cE "web: refused GET /ws from 127.0.0.1: Origin http://127.0.0.1:[0-9]+ is not this host 127.0.0.1:$kWebPort$" "$log")"
 stop_serve by-browser
-check "serve logged the 33rd connection refused" 1 "$(grep -c "refused.* connections (32 open already)" "$log")"
+check "serve logged the 9th connection from one address refused, and by whom" 1 \
+  "$(grep -cE "refused.* connections \([0-9]+ open already, 8 from 127\.0\.0\.1\)" "$log")"
 
 pin_log=$work/serve-pin.log
 start_serve "$pin_log" --web-pin $kPin
-/usr/bin/python3 "$here/web_browser_check.py" "http://127.0.0.1:$kWebPort" --pin $kPin
+/usr/bin/python3 "$here/web_browser_check.py" "http://127.0.0.1:$kWebPort" --pin $kPin "${screenshots[@]}"
 check "every check of the PIN in the browser passed" 0 $?
-check "serve logged the wrong PIN" 1 "$(grep -c "web: a wrong PIN from 127.0.0.1" "$pin_log")"
+check "serve logged the wrong PINs, the tally's and the panel's" 2 \
+  "$(grep -c "web: a wrong PIN from 127.0.0.1" "$pin_log")"
 check "the PIN is nowhere in serve's log" 0 "$(grep -c "$kPin" "$pin_log")"
 stop_serve
-[ "$failures" -eq 0 ] || { echo "serve's logs:"; cat "$log" "$pin_log"; }
+
+# A serve of its own, so that the lock-out holds up no other check.
+lock_log=$work/serve-lock-out.log
+start_serve "$lock_log" --web-pin $kPin
+/usr/bin/python3 "$here/web_browser_check.py" "http://127.0.0.1:$kWebPort" --pin $kPin --lock-out
+check "every check of the lock-out in the browser passed" 0 $?
+check "the PIN is nowhere in the lock-out's log" 0 "$(grep -c "$kPin" "$lock_log")"
+stop_serve
+[ "$failures" -eq 0 ] || { echo "serve's logs:"; cat "$log" "$pin_log" "$lock_log"; }
 exit $((failures > 0))

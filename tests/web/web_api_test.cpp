@@ -18,6 +18,7 @@
 #include "link_harness.h"
 #include "net/real_system.h"
 #include "session/take_confirmation.h"
+#include "stopped_clock.h"
 #include "web/web_server.h"
 #include "web_bridge.h"
 #include "web_client.h"
@@ -41,7 +42,8 @@ class WebApiTest : public testing::Test {
         : switcher_(switchers_.Add(FakeSwitcher("SIM1", kDeviceA, sim::Identity{0x42, 0x01, 0x21},
                                                 sim::DefaultSwitcherState()))),
           web_(harness_.session,
-               web::WebOptions{0x7F000001, 0, pin.empty() ? web::PinCheck{} : web::SamePin(pin)},
+               web::WebOptions{0x7F000001, 0, pin.empty() ? web::PinCheck{} : web::SamePin(pin),
+                               web::kRequestDeadline, clock_.Function()},
                [this](std::string_view line) { log_.emplace_back(line); }) {
         harness_.SelectDevice(0, kDeviceA, 0x42, 0x01);
     }
@@ -130,6 +132,8 @@ class WebApiTest : public testing::Test {
         });
     }
 
+    // The PIN's lock-out waits for this one alone.
+    testing_support::StoppedClock clock_;
     testing_support::SessionHarness harness_;
     FakeSwitchers switchers_{harness_.system};
     FakeSwitcher& switcher_;
@@ -263,9 +267,9 @@ TEST_F(WebApiTest, TheWebSocketRefusesAnotherSitesPage) {
     EXPECT_TRUE(PumpUntil([this] { return Logged("from another site or name"); }));
 }
 
-TEST_F(WebApiTest, TheThirtyThirdConnectionIsRefusedAndCounted) {
+TEST_F(WebApiTest, AConnectionPastOneAddressesShareIsRefusedAndTheLogNamesIt) {
     std::vector<std::unique_ptr<HttpConnection>> open;
-    for (std::size_t i = 0; i < web::kMaxConnections; ++i) {
+    for (std::size_t i = 0; i < web::kMaxConnectionsPerAddress; ++i) {
         open.push_back(std::make_unique<HttpConnection>(port_));
         // Answered, so the server holds it open.
         ASSERT_EQ(WhilePumping([&] {
@@ -279,8 +283,11 @@ TEST_F(WebApiTest, TheThirtyThirdConnectionIsRefusedAndCounted) {
     for (int i = 0; i < 100 && status != 200; ++i)
         status = Ask(RawRequest("GET", "/tally", port_)).status;
     EXPECT_EQ(status, 200) << "a place given back is taken again";
-    EXPECT_TRUE(
-        PumpUntil([this] { return Logged("web: refused 1 connections (32 open already)"); }));
+    EXPECT_TRUE(PumpUntil([this] {
+        const std::string most = std::to_string(web::kMaxConnectionsPerAddress);
+        return Logged("web: refused 1 connections (" + most + " open already, " + most +
+                      " from 127.0.0.1)");
+    }));
 }
 
 TEST_F(WebApiTest, WhatWasRefusedSinceTheLastLineIsToldWhenTheBridgeEnds) {
@@ -431,11 +438,17 @@ TEST_F(WebPinTest, TheApiAndTheSocketWaitForThePin) {
 }
 
 TEST_F(WebPinTest, GuessingThePinIsCutShort) {
-    for (int i = 0; i < web::kMaxWrongPinsPerMinute; ++i) {
+    for (int i = 0; i < web::kFreePinTries; ++i) {
         EXPECT_EQ(Ask(RawRequest("POST", "/api/login", port_, "", "0000")).status, 403);
     }
     EXPECT_EQ(Ask(RawRequest("POST", "/api/login", port_, "", kPin)).status, 429)
-        << "even the right PIN waits out the minute";
+        << "even the right PIN waits out the lock-out";
+    EXPECT_TRUE(PumpUntil([this] {
+        return Logged("web: PIN tries from 127.0.0.1 locked out for 1 s") &&
+               Logged("PIN tries while locked out");
+    }));
+    clock_.Advance(web::kFirstTryDelay);
+    EXPECT_EQ(Ask(RawRequest("POST", "/api/login", port_, "", kPin)).status, 200);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "web_client.h"
 
 #include <algorithm>
+#include <array>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
@@ -30,15 +31,28 @@ struct HttpConnection::Impl {
     beast::flat_buffer buffer;
 };
 
-HttpConnection::HttpConnection(std::uint16_t port) : impl_(std::make_unique<Impl>()) {
+HttpConnection::HttpConnection(std::uint16_t port, const std::string& from)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->socket.open(tcp::v4());
+    impl_->socket.bind({asio::ip::make_address_v4(from), 0});
     impl_->socket.connect(Loopback(port));
 }
 
 HttpConnection::~HttpConnection() = default;
 
 HttpAnswer HttpConnection::Exchange(const std::string& raw) {
+    Send(raw);
+    return Read();
+}
+
+bool HttpConnection::Send(const std::string& raw) {
     beast::error_code error;
     asio::write(impl_->socket, asio::buffer(raw), error);
+    return !error;
+}
+
+HttpAnswer HttpConnection::Read() {
+    beast::error_code error;
     http::response<http::string_body> response;
     http::read(impl_->socket, impl_->buffer, response, error);
     HttpAnswer answer;
@@ -58,6 +72,40 @@ std::string RawRequest(const std::string& method, const std::string& target, std
                        const std::string& extra_headers, const std::string& body) {
     return method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n" +
            extra_headers + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+bool LoopbackAliasesWork() {
+    asio::io_context io;
+    tcp::socket socket(io);
+    beast::error_code error;
+    socket.open(tcp::v4(), error);
+    if (!error) socket.bind({asio::ip::make_address_v4(LoopbackAddress(2)), 0}, error);
+    return !error;
+}
+
+std::string LoopbackAddress(int n) {
+    return "127.0.0." + std::to_string(n);
+}
+
+HttpAnswer SendWithoutEnd(std::uint16_t port, const std::string& head, const std::string& filler,
+                          std::size_t bound) {
+    HttpConnection connection(port);
+    std::size_t sent = head.size();
+    bool open = connection.Send(head);
+    while (open && sent < bound) {
+        open = connection.Send(filler);
+        sent += filler.size();
+    }
+    HttpAnswer answer = connection.Read();
+    connection.Finish();
+    return answer;
+}
+
+void HttpConnection::Finish() {
+    beast::error_code error;
+    impl_->socket.shutdown(tcp::socket::shutdown_send, error);
+    std::array<char, 1024> dropped{};
+    while (!error) impl_->socket.read_some(asio::buffer(dropped), error);
 }
 
 struct WebSocketClient::Impl {

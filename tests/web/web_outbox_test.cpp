@@ -1,6 +1,7 @@
 // What the server keeps waiting for one page: a burst of answers and state
 // pushes, as the session's thread hands them over in one turn, reaches a
-// page that reads; only the newest state is worth sending.
+// page that reads; only the newest state is worth sending, so the states
+// that wait give way to it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -68,14 +69,44 @@ TEST(WebOutbox, ABurstOfAnswersAndStatesReachesAPageThatReads) {
     }
     for (int n = 0; n < kStates; ++n) server.PublishState("{}", PageState(n));
 
+    // How many of the states the page sees depends on how fast it reads:
+    // the server's thread may send each before the next comes.
     const PageSaw saw = page.get();
     ASSERT_TRUE(saw.opened);
     EXPECT_EQ(saw.answers, kTaps) << "every tap answered, the page left open";
     ASSERT_FALSE(saw.states.empty());
     EXPECT_EQ(saw.states.back(), PageState(kStates - 1));
-    EXPECT_LT(saw.states.size(), static_cast<std::size_t>(kStates))
-        << "a state not yet sent gives way to a newer one";
     EXPECT_EQ(server.TakeRefusals().flooded, 0U);
+}
+
+TEST(WebOutbox, StatesThatWaitGiveWayToTheNewest) {
+    web::WebServer server(web::WebOptions{0x7F000001, 0, {}});
+    ASSERT_FALSE(server.Start().has_value());
+    WebSocketClient client(server.port(), "http://127.0.0.1:" + std::to_string(server.port()));
+    ASSERT_TRUE(client.opened());
+    ASSERT_TRUE(client.Receive().has_value()) << "the state on opening";
+
+    // The server's thread held while the states come: none can go out
+    // before the last has come, save the first, which may start on its way.
+    std::promise<void> release;
+    std::promise<void> held;
+    server.RunOnIoThread([&held, wait = release.get_future().share()] {
+        held.set_value();
+        wait.wait();
+    });
+    held.get_future().wait();
+    for (int n = 0; n < kStates; ++n) server.PublishState("{}", PageState(n));
+    release.set_value();
+
+    std::vector<std::string> states;
+    while (states.empty() || states.back() != PageState(kStates - 1)) {
+        const std::optional<std::string> message = client.Receive();
+        if (!message) break;
+        states.push_back(*message);
+    }
+    const std::vector<std::string> newest = {PageState(kStates - 1)};
+    const std::vector<std::string> first_and_newest = {PageState(0), PageState(kStates - 1)};
+    EXPECT_TRUE(states == newest || states == first_and_newest) << states.size() << " states";
 }
 
 }  // namespace
