@@ -24,9 +24,11 @@ constexpr std::size_t kShownTargetBytes = 64;
 // The first read of a request: small, so an idle connection holds little.
 constexpr std::size_t kFirstReadBytes = 512;
 // After a refusal that closes, what the peer still sends is read and
-// dropped till it closes its side, for this long at most, so that the
-// answer is not lost to a reset.
+// dropped till it closes its side, for this long and this much at most, so
+// that the answer is not lost to a reset; a peer that sends without end is
+// cut off at once.
 constexpr std::chrono::seconds kLingerTime{2};
+constexpr std::size_t kMaxLingerBytes = 64 * 1024;
 
 std::string JsonError(std::string_view why) {
     return std::string("{\"error\":\"") + std::string(why) + "\"}";
@@ -244,12 +246,15 @@ void HttpSession::Login(std::string_view pin) {
 
 // Reads and drops what a refused peer still sends, in its place and within
 // the linger's time, into a buffer that never grows.
-void HttpSession::DropTheRest() {
+void HttpSession::DropTheRest(std::size_t dropped) {
     buffer_.consume(buffer_.size());
-    stream_.async_read_some(buffer_.prepare(kFirstReadBytes),
-                            [self = shared_from_this()](beast::error_code error, std::size_t) {
-                                if (!error) self->DropTheRest();
-                            });
+    // Past the bound the session ends here, and its socket closes with it.
+    if (dropped >= kMaxLingerBytes) return;
+    stream_.async_read_some(
+        buffer_.prepare(kFirstReadBytes),
+        [self = shared_from_this(), dropped](beast::error_code error, std::size_t read) {
+            if (!error) self->DropTheRest(dropped + read);
+        });
 }
 
 void HttpSession::TooManyTries(std::chrono::seconds wait) {
@@ -288,8 +293,10 @@ void HttpSession::Reply(http::status status, std::string body, bool close, std::
                 return;
             }
             if (close && !self->peer_done_) {
+                beast::error_code ignored;
+                self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
                 self->stream_.expires_after(kLingerTime);
-                self->DropTheRest();
+                self->DropTheRest(0);
                 return;
             }
             beast::error_code ignored;

@@ -39,7 +39,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     void Command(std::vector<std::string> words);
     void Login(std::string_view pin);
     void TooManyTries(std::chrono::seconds wait);
-    void DropTheRest();
+    void DropTheRest(std::size_t dropped);
     void Reply(boost::beast::http::status status, std::string body, bool close = false,
                std::string_view type = "application/json", std::string_view allow = {});
 
