@@ -30,7 +30,10 @@ inline constexpr int kFreePinTries = 3;
 inline constexpr int kFreeCookieTries = 10;
 inline constexpr std::chrono::seconds kFirstTryDelay{1};
 inline constexpr std::chrono::seconds kMaxTryDelay{5 * 60};
-inline constexpr std::size_t kMaxFailingAddresses = 256;
+// Addresses whose wrong tries are counted: more than a LAN host can claim
+// in a /20, so that only a flood from far more addresses than that ever
+// shares one count with an address that is not failing.
+inline constexpr std::size_t kMaxFailingAddresses = 4096;
 // Sessions opened by the PIN at most; the oldest goes first.
 inline constexpr std::size_t kMaxPinSessions = 64;
 inline constexpr std::chrono::hours kSessionLifetime{12};
