@@ -210,7 +210,7 @@ TEST_F(LastKnownTest, TheRestoreSaysWhenItsStateWasRead) {
 TEST_F(LastKnownTest, AFolderOfAnEarlierVersionStillRestores) {
     // An earlier version kept the state last read and one set aside.
     ASSERT_FALSE(scene::MakeOwnFolder(Folder()));
-    const auto save = [this](const fs::path& file, int n) {
+    const auto save = [](const fs::path& file, int n) {
         ASSERT_FALSE(scene::SaveScene(file, scene::SceneOf(State(n), "Stage", "")));
     };
     save(File(".json"), 2);
