@@ -82,11 +82,13 @@ void WebBridge::Poll() {
 
 void WebBridge::CarryWaiting() {
     for (const web::WebCall& call : server_.TakeCalls()) {
-        if (std::optional<web::WebAnswer> answer = Carry(call)) Keep(call, std::move(*answer));
+        if (std::optional<web::WebAnswer> answer = Carry(call)) {
+            Keep(call, std::move(*answer), Leaves::kAfterTheFrames);
+        }
     }
 }
 
-void WebBridge::Keep(const web::WebCall& call, web::WebAnswer answer) {
+void WebBridge::Keep(const web::WebCall& call, web::WebAnswer answer, Leaves leaves) {
     const std::uint32_t now = session_.system().TickMs();
     if (received_lines_.Take(now)) {
         const Json body = Json::parse(answer.json, nullptr, /*allow_exceptions=*/false);
@@ -94,6 +96,10 @@ void WebBridge::Keep(const web::WebCall& call, web::WebAnswer answer) {
                                                         : body.value("error", std::string());
         log_("web: " + std::to_string(answer.status) + " " + outcome + " from " +
              devlink::TerminalSafe(call.peer));
+    }
+    if (leaves == Leaves::kNow) {
+        server_.Answer(call.id, std::move(answer));
+        return;
     }
     carried_.emplace_back(call.id, std::move(answer));
 }
@@ -154,6 +160,10 @@ void WebBridge::Decide(const WantedToggles::Decision& decision) {
     const devlink::OperatorRequest key = KeyRequest(*decision.toggle);
     const std::string name = devlink::NameOf(key);
     web::WebAnswer answer;
+    // Only a key sent has a frame to go out before its answer; a host that
+    // reads between its looks at the web would hold the others back.
+    const Leaves leaves =
+        decision.verdict == WantedToggles::Verdict::kPress ? Leaves::kAfterTheFrames : Leaves::kNow;
     switch (decision.verdict) {
         case WantedToggles::Verdict::kPress:
             answer = session_.SubmitBridgeRequest(key) == session::ExchangeQueue::Added::kDropped
@@ -172,7 +182,11 @@ void WebBridge::Decide(const WantedToggles::Decision& decision) {
     const std::string replaced = "replaced by a later " + name + (decision.on ? " 1" : " 0");
     std::erase_if(wanting_, [&](const WantedFromWeb& waiting) {
         if (waiting.toggle != decision.toggle) return false;
-        Keep(waiting.call, waiting.on == decision.on ? answer : Error(409, replaced));
+        if (waiting.on == decision.on) {
+            Keep(waiting.call, answer, leaves);
+        } else {
+            Keep(waiting.call, Error(409, replaced), Leaves::kNow);
+        }
         return true;
     });
 }

@@ -61,7 +61,10 @@ class WebBridge final : private session::SessionObserver {
     std::optional<web::WebAnswer> Carry(const web::WebCall& call);
     void WantState(const web::WebCall& call, const OscAction& action);
     void Decide(const WantedToggles::Decision& decision);
-    void Keep(const web::WebCall& call, web::WebAnswer answer);
+    // An answer is logged, then leaves with the next AnswerCarried, after the
+    // frames of the turn, or at once.
+    enum class Leaves { kAfterTheFrames, kNow };
+    void Keep(const web::WebCall& call, web::WebAnswer answer, Leaves leaves);
     void AnswerCarried();
     bool AutoRunning();
     void Publish();
