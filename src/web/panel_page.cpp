@@ -166,7 +166,6 @@ async function connect() {
 connect();
 </script></body></html>
 )html";
-static_assert(kPanelPage.find(kPinFormPlace) != std::string_view::npos,
-              "the panel asks for the PIN");
+static_assert(HasPinFormPlaces(kPanelPage), "the panel asks for the PIN");
 
 }  // namespace web

@@ -78,7 +78,7 @@ keepAwake();
 connect();
 </script></body></html>
 )html";
-static_assert(kTallyPage.find(kPinFormPlace) != std::string_view::npos, "a tally asks for the PIN");
+static_assert(HasPinFormPlaces(kTallyPage), "a tally asks for the PIN");
 
 const std::string_view kTallyListPage = R"html(<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8">

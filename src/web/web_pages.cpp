@@ -7,16 +7,12 @@
 
 namespace web {
 
-// The login's answers: 200 with the cookie; 403 for a wrong PIN; 429 during
-// a lock-out, its wait in wait_s or else in Retry-After (an older bridge
-// gives neither). The form never lets the browser hammer a locked bridge:
-// OK stays off until the wait is over.
-const std::string_view kPinForm = R"html(<div id="pin"><form id="pinform">
- <label for="pinvalue">PIN</label> <input type="password" id="pinvalue" maxlength="32" required
- autocomplete="current-password"> <button id="pinok">OK</button>
- <p id="pinmessage" role="alert"></p></form></div>
-<style>
-#pin{display:none;position:fixed;inset:0;z-index:1;background:#000c;align-items:center;justify-content:center;
+namespace {
+
+// In the page's own style sheet, so that the page is styled once before it
+// is first painted.
+constexpr std::string_view kPinFormStyle =
+    R"css(#pin{display:none;position:fixed;inset:0;z-index:1;background:#000c;align-items:center;justify-content:center;
 font-family:sans-serif;letter-spacing:normal}
 #pin.asking{display:flex}
 #pin form{background:#2a2d33;color:#ddd;padding:24px;border-radius:12px;font-size:20px;
@@ -26,7 +22,18 @@ max-width:calc(100vw - 16px)}
 border-radius:10px;background:#33363d;color:#eee}
 #pin button:disabled{color:#888}
 #pinmessage{min-height:1.4em;margin:12px 0 0;font-size:18px;color:#fb4}
-</style>
+)css";
+
+}  // namespace
+
+// The login's answers: 200 with the cookie; 403 for a wrong PIN; 429 during
+// a lock-out, its wait in wait_s or else in Retry-After (an older bridge
+// gives neither). The form never lets the browser hammer a locked bridge:
+// OK stays off until the wait is over.
+const std::string_view kPinForm = R"html(<div id="pin"><form id="pinform">
+ <label for="pinvalue">PIN</label> <input type="password" id="pinvalue" maxlength="32" required
+ autocomplete="current-password"> <button id="pinok">OK</button>
+ <p id="pinmessage" role="alert"></p></form></div>
 <script>
 "use strict";
 // Asked before anything that the bridge would refuse again and again.
@@ -110,8 +117,11 @@ namespace {
 constexpr std::string_view kHtml = "text/html; charset=utf-8";
 
 std::string WithPinForm(std::string_view page) {
+    const std::size_t style_end = page.find(kPageStyleEnd);
     const std::size_t place = page.find(kPinFormPlace);
-    std::string whole(page.substr(0, place));
+    std::string whole(page.substr(0, style_end));
+    whole += kPinFormStyle;
+    whole += page.substr(style_end, place - style_end);
     whole += kPinForm;
     whole += page.substr(place + kPinFormPlace.size());
     return whole;
