@@ -292,15 +292,12 @@ void HttpSession::Reply(http::status status, std::string body, bool close, std::
                 self->AwaitRequest();
                 return;
             }
-            if (close && !self->peer_done_) {
-                beast::error_code ignored;
-                self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-                self->stream_.expires_after(kLingerTime);
-                self->DropTheRest(0);
-                return;
-            }
             beast::error_code ignored;
             self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+            if (close && !self->peer_done_) {
+                self->stream_.expires_after(kLingerTime);
+                self->DropTheRest(0);
+            }
         });
 }
 

@@ -74,9 +74,13 @@ void WebServer::Impl::EmptyWake() {
     while (!error) wake_in.receive(asio::buffer(datagram), 0, error);
 }
 
+void WebServer::Impl::ForgetClosedPages() {
+    std::erase_if(sockets, [](const std::weak_ptr<WebSocketSession>& s) { return s.expired(); });
+}
+
 std::vector<std::shared_ptr<WebSocketSession>> WebServer::Impl::OpenPages() {
     std::vector<std::shared_ptr<WebSocketSession>> open;
-    std::erase_if(sockets, [](const std::weak_ptr<WebSocketSession>& s) { return s.expired(); });
+    ForgetClosedPages();
     for (const auto& weak : sockets) {
         if (auto socket = weak.lock()) open.push_back(std::move(socket));
     }

@@ -69,6 +69,7 @@ struct WebServer::Impl {
     void EmptyWake();
     // The live pages, the closed ones forgotten.
     std::vector<std::shared_ptr<WebSocketSession>> OpenPages();
+    void ForgetClosedPages();
 };
 
 // One of the places, given back when its connection ends.

@@ -43,7 +43,7 @@ void WebSocketSession::Run(beast::http::request<beast::http::string_body> reques
     socket_.read_message_max(kMaxWebSocketMessageBytes);
     socket_.async_accept(request, [self = shared_from_this()](beast::error_code error) {
         if (error) return;
-        self->server_.OpenPages();  // forgets the closed ones
+        self->server_.ForgetClosedPages();
         self->server_.sockets.push_back(self);
         self->SendState(self->server_.page_message);
         self->Read();
