@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "bench_hub.h"
+#include "bridge/osc_message.h"
 #include "event_loop_steps.h"
 #include "link/command_catalogue.h"
 #include "main_window.h"
-#include "osc_message.h"
 #include "stamping_system.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "command_line.h"
 #include "main_window.h"
 #include "net/real_system.h"
+#include "panel_command_line.h"
 #include "show_control_settings.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include "keyboard_shortcuts.h"
 #include "main_window.h"
+#include "panel_model/keyboard_shortcuts.h"
 
 bool CVA_ZERIDIVEDlg::TakesKeyboardShortcuts(const QWidget* target) const {
     if (target == nullptr || target->window() != this) return false;

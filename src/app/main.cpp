@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "app.h"
-#include "command_line.h"
+#include "panel_command_line.h"
 #include "process/parent_console.h"
 
 int main(int argc, char** argv) {

@@ -8,11 +8,11 @@
 #include <QTimer>
 
 #include "background_painter.h"
-#include "command_line.h"
 #include "dialog_ex.h"
 #include "held_controls.h"
 #include "link/trace.h"
 #include "message_box.h"
+#include "panel_command_line.h"
 #include "pixmap_cache_bound.h"
 #include "resources.h"
 #include "session/take_confirmation.h"

@@ -17,7 +17,7 @@
 #include "event_loop_system.h"
 #include "panel.h"
 #include "panel_keys.h"
-#include "panel_state.h"
+#include "panel_model/panel_state.h"
 #include "resource.h"
 #include "scene_menu.h"
 #include "session/switcher_session.h"

@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
+#include "bridge/session_bridge.h"
+#include "bridge/web_bridge.h"
 #include "session/switcher_session.h"
 #include "session/take_confirmation.h"
-#include "session_bridge.h"
-#include "web_bridge.h"
 
 class PanelShowControl final : public QObject {
   public:

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "bridge_options.h"
+#include "bridge/bridge_options.h"
 
 class QWidget;
 

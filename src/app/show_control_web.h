@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "bridge_options.h"
+#include "bridge/bridge_options.h"
 
 class QSettings;
 class QWidget;

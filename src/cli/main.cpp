@@ -3,10 +3,10 @@
 #include <string_view>
 #include <vector>
 
-#include "command_line.h"
 #include "link/terminal_text.h"
 #include "net/real_system.h"
 #include "run.h"
+#include "vaz_ctl_command_line.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);

@@ -4,8 +4,8 @@
 #include <iomanip>
 #include <nlohmann/json.hpp>
 
+#include "bridge/state_json.h"
 #include "link/terminal_text.h"
-#include "state_json.h"
 
 namespace cli {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <ostream>
 
-#include "command_line.h"
 #include "net/system.h"
+#include "vaz_ctl_command_line.h"
 
 namespace cli {
 

@@ -1,6 +1,6 @@
 #include "serve.h"
 
-#include "bridge_runner.h"
+#include "bridge/bridge_runner.h"
 #include "process/stop_request.h"
 #include "run.h"
 #include "scene/last_known.h"

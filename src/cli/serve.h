@@ -4,8 +4,8 @@
 
 #include <ostream>
 
-#include "bridge_options.h"
-#include "bridge_runner.h"
+#include "bridge/bridge_options.h"
+#include "bridge/bridge_runner.h"
 #include "session/switcher_session.h"
 
 namespace cli {

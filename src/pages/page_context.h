@@ -3,7 +3,7 @@
 // state.
 #pragma once
 
-#include "panel_state.h"
+#include "panel_model/panel_state.h"
 #include "session/switcher_session.h"
 
 struct PageContext {

@@ -1,7 +1,7 @@
 // F1-F8 with their flash, SYNCHORN, and the page area.
-#include "key_images.h"
 #include "link/trace.h"
 #include "panel.h"
+#include "panel_model/key_images.h"
 #include "pip_page.h"
 #include "placeholder_pages.h"
 #include "reso_page.h"

@@ -14,11 +14,11 @@
 #include "link/operator_commands.h"
 #include "page_context.h"
 #include "panel_keys.h"
-#include "panel_lamps.h"
-#include "panel_requests.h"
-#include "panel_state.h"
+#include "panel_model/panel_lamps.h"
+#include "panel_model/panel_requests.h"
+#include "panel_model/panel_state.h"
+#include "panel_model/state_mirror_rules.h"
 #include "session/switcher_session.h"
-#include "state_mirror_rules.h"
 
 // A window rectangle: left, top, right, bottom.
 struct RECT {

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "button_st.h"
-#include "panel_lamps.h"
+#include "panel_model/panel_lamps.h"
 #include "resource.h"
 
 class PanelKeys final : public KeyLampSink {

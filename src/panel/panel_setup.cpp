@@ -6,11 +6,11 @@
 #include "background_painter.h"
 #include "coded_list.h"
 #include "control_color.h"
-#include "key_images.h"
-#include "keyboard_shortcuts.h"
 #include "link/trace.h"
 #include "link/value_codes.h"
 #include "panel.h"
+#include "panel_model/key_images.h"
+#include "panel_model/keyboard_shortcuts.h"
 #include "placeholder_pages.h"
 
 namespace {

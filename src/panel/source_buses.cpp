@@ -1,6 +1,6 @@
 // The program and preview rows, CUT and AUTO.
-#include "key_images.h"
 #include "panel.h"
+#include "panel_model/key_images.h"
 
 // Both rows: the key's row and the key's source.
 void VA_ZERIDIVE_6284::OnSourceKey(int controlId) {

@@ -1,7 +1,7 @@
 // The state mirror on the panel's controls, the FTB blink it starts and
 // stops, and SYNCHORN.
 #include "panel.h"
-#include "state_mirror_rules.h"
+#include "panel_model/state_mirror_rules.h"
 
 void VA_ZERIDIVE_6284::ApplySwitcherState() {
     // A panel without a session mirrors an all-zero record.

@@ -1,6 +1,6 @@
 // Transition type and wipe direction, rates, and the FTB, PIP and STILL keys.
-#include "key_images.h"
 #include "panel.h"
+#include "panel_model/key_images.h"
 
 void VA_ZERIDIVE_6284::OnRateKey(int controlId) {
     Submit(devlink::OperatorRequestOf("rate",

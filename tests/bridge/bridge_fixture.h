@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge.h"
+#include "bridge/bridge.h"
 #include "net/fake_system.h"
 #include "tsl_reader.h"
 

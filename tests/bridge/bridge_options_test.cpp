@@ -1,15 +1,15 @@
 // The bridge's targets and options, and the small helpers that bound its log.
-#include "bridge_options.h"
+#include "bridge/bridge_options.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "bounded_log.h"
-#include "log_budget.h"
-#include "shown_text.h"
-#include "target_rules.h"
+#include "bridge/bounded_log.h"
+#include "bridge/log_budget.h"
+#include "bridge/shown_text.h"
+#include "bridge/target_rules.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "bridge/session_bridge.h"
 #include "fake_switcher.h"
 #include "link/command_catalogue.h"
 #include "link_harness.h"
 #include "session/take_confirmation.h"
-#include "session_bridge.h"
 
 namespace {
 

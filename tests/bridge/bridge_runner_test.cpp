@@ -1,7 +1,7 @@
 // The headless bridge against a switcher on the fake network: an OSC command
 // reaches the switcher as the panel's frame, the switcher's own changes come
 // back as feedback and tally, and the bridge rides out a silent switcher.
-#include "bridge_runner.h"
+#include "bridge/bridge_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "bridge/osc_feedback.h"
 #include "fake_switcher.h"
 #include "link/frame.h"
 #include "link_harness.h"
-#include "osc_feedback.h"
 #include "tsl_reader.h"
 
 namespace {

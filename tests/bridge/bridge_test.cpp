@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "bridge/osc_feedback.h"
 #include "bridge_fixture.h"
 #include "hex.h"
 #include "link/command_catalogue.h"
-#include "osc_feedback.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "bridge/osc_feedback.h"
 #include "link/command_catalogue.h"
 #include "link/command_effects.h"
-#include "osc_feedback.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Each OSC address and the request it sends, with the argument types a
 // show-control program may use; and the messages refused.
-#include "osc_commands.h"
+#include "bridge/osc_commands.h"
 
 #include <gtest/gtest.h>
 

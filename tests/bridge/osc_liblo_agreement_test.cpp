@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "bridge/osc_message.h"
 #include "hex.h"
-#include "osc_message.h"
 
 namespace {
 

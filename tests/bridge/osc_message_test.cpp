@@ -1,7 +1,7 @@
 // OSC messages through our codec: golden datagrams both ways, and datagrams
 // that are no message the bridge takes. (osc_liblo_agreement_test.cpp checks
 // it against liblo.)
-#include "osc_message.h"
+#include "bridge/osc_message.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "bridge_options.h"
-#include "shown_text.h"
+#include "bridge/bridge_options.h"
+#include "bridge/shown_text.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "bridge/bridge_scenes.h"
 #include "bridge_fixture.h"
-#include "bridge_scenes.h"
 #include "fake_switcher.h"
 #include "link_harness.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "bridge/session_bridge.h"
 #include "fake_switcher.h"
 #include "link_harness.h"
-#include "session_bridge.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // of 0 to 63 bytes 00 01 02 ..; those of 0-8, 15 (the paper's worked
 // example), 16 and 63 bytes here, so that every path through the last block
 // is met.
-#include "sip_hash.h"
+#include "bridge/sip_hash.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "bridge/osc_feedback.h"
 #include "bridge_fixture.h"
-#include "osc_feedback.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // TSL UMD 5.0 packets byte for byte, and the tally each source shows.
-#include "tsl_umd.h"
+#include "bridge/tsl_umd.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "bridge/source_tally.h"
 #include "hex.h"
-#include "source_tally.h"
 
 namespace {
 

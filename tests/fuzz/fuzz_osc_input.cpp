@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bridge.h"
+#include "bridge/bridge.h"
 #include "link/command_catalogue.h"
 #include "net/fake_system.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "bridge/osc_message.h"
 #include "link/operator_commands.h"
-#include "osc_message.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 

@@ -1,4 +1,4 @@
-#include "panel_lamps.h"
+#include "panel_model/panel_lamps.h"
 
 #include <gtest/gtest.h>
 

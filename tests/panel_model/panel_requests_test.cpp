@@ -1,6 +1,6 @@
 // Each request kind on the panel, without Qt: the lamps it lights, the timers
 // and page it starts, and the frame it sends, whichever way it came in.
-#include "panel_requests.h"
+#include "panel_model/panel_requests.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "key_images.h"
-#include "panel_lamps.h"
+#include "panel_model/key_images.h"
+#include "panel_model/panel_lamps.h"
 
 class RecordingKeys final : public KeyLampSink {
   public:

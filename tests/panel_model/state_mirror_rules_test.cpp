@@ -1,4 +1,4 @@
-#include "state_mirror_rules.h"
+#include "panel_model/state_mirror_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -7,15 +7,15 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "command_line.h"
+#include "bridge/osc_message.h"
+#include "cli/report.h"
+#include "cli/run.h"
+#include "cli/setting_words.h"
+#include "cli/vaz_ctl_command_line.h"
 #include "fake_switcher.h"
 #include "hex.h"
 #include "link/terminal_text.h"
 #include "link_harness.h"
-#include "osc_message.h"
-#include "report.h"
-#include "run.h"
-#include "setting_words.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // vaz-ctl serve on the fake network: it runs the bridge until SIGTERM, says
 // so, and gives the process its signal handlers back.
-#include "serve.h"
+#include "cli/serve.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <sstream>
 
+#include "cli/run.h"
 #include "link/command_catalogue.h"
 #include "link_harness.h"
-#include "run.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "bridge/web_bridge.h"
 #include "fake_switcher.h"
 #include "link/command_catalogue.h"
 #include "link/frame.h"
@@ -20,7 +21,6 @@
 #include "session/take_confirmation.h"
 #include "stopped_clock.h"
 #include "web/web_server.h"
-#include "web_bridge.h"
 #include "web_client.h"
 
 namespace {

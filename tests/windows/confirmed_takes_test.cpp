@@ -1,7 +1,7 @@
 // The panel following its switcher on a lossy fake network: a lost take is
 // sent again or told beside the version, and show control's feedback and
 // tally show only what a read confirmed.
-#include "osc_message.h"
+#include "bridge/osc_message.h"
 #include "panel_fixture.h"
 
 namespace vaz::windows_test {

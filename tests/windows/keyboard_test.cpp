@@ -5,8 +5,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "keyboard_shortcuts.h"
 #include "panel_fixture.h"
+#include "panel_model/keyboard_shortcuts.h"
 #include "setip_page.h"
 
 namespace vaz::windows_test {

@@ -7,7 +7,7 @@
 #include <QSlider>
 #include <QStandardPaths>
 
-#include "command_line.h"
+#include "panel_command_line.h"
 #include "panel_fixture.h"
 #include "vaz_version.h"
 

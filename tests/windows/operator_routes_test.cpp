@@ -6,10 +6,10 @@
 #include <QSlider>
 #include <functional>
 
-#include "device_commands.h"
+#include "bridge/osc_message.h"
+#include "cli/device_commands.h"
 #include "hex.h"
 #include "link/frame.h"
-#include "osc_message.h"
 #include "panel_fixture.h"
 
 namespace vaz::windows_test {

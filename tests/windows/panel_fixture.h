@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "key_images.h"
+#include "panel_model/key_images.h"
 #include "pip_page.h"
 #include "placeholder_pages.h"
 #include "reso_page.h"

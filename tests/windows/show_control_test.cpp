@@ -1,8 +1,8 @@
 // Show control inside the panel, on the fake network: an OSC command sends
 // the frame the panel's key sends, a sync reads the switcher and the panel
 // shows what changed, and the command line turns the bridge on.
-#include "command_line.h"
-#include "osc_message.h"
+#include "bridge/osc_message.h"
+#include "panel_command_line.h"
 #include "panel_fixture.h"
 
 namespace vaz::windows_test {

@@ -10,8 +10,8 @@
 #include <chrono>
 #include <future>
 
+#include "bridge/osc_message.h"
 #include "net/loopback.h"
-#include "osc_message.h"
 #include "panel_fixture.h"
 #include "pin_verifier.h"
 #include "show_control_settings.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <variant>
 
-#include "bridge_options.h"
+#include "bridge/bridge_options.h"
 
 // Where following the switcher is remembered between runs.
 inline constexpr const char* kFollowSetting = "follow/enabled";

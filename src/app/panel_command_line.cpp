@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "panel_command_line.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "bridge_options.h"
+#include "bridge/bridge_options.h"
 #include "device_choice.h"
 #include "device_commands.h"
 #include "scene_command.h"

@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "vaz_ctl_command_line.h"
 
 #include <CLI/CLI.hpp>
 #include <vector>
