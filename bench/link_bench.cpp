@@ -23,6 +23,7 @@
 
 #include "link/device_link.h"
 #include "link/trace.h"
+#include "link_test_access.h"
 #include "net/ipv4_text.h"
 #include "net/posix_system.h"
 
@@ -65,11 +66,12 @@ struct BenchLink {
         devlink::SetTraceSink([](std::string_view) {});
         const char* ips = std::getenv("VAZ_DEVICE_IPS");
         const std::string first = ips ? std::string(ips).substr(0, std::string(ips).find(' ')) : "";
-        std::strncpy(link.m_device_table[0].ipText, first.c_str(), 15);
-        link.m_device_table[0].devType = 0x42;
-        link.m_device_table[0].devId = 1;
-        link.m_device_index = 0;
-        link.m_device_count = 1;
+        devlink::LinkState& state = devlink::LinkTestAccess::State(link);
+        std::strncpy(state.m_device_table[0].ipText, first.c_str(), 15);
+        state.m_device_table[0].devType = 0x42;
+        state.m_device_table[0].devId = 1;
+        state.m_device_index = 0;
+        state.m_device_count = 1;
     }
     net::PosixSystem system;
     QuietWindows windows;
@@ -115,12 +117,12 @@ void RoundTrip(int count) {
 void Throughput() {
     BenchLink b;
     const devlink::Frame request =
-        devlink::BuildRequest(b.link.m_device_table[0], devlink::CMD_READ_STATE);
+        devlink::BuildRequest(b.link.device_table()[0], devlink::CMD_READ_STATE);
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(devlink::kSwitcherPort);
-    to.sin_addr.s_addr = htonl(net::ParseIpv4(b.link.m_device_table[0].ipText).value_or(0));
+    to.sin_addr.s_addr = htonl(net::ParseIpv4(b.link.device_table()[0].ipText).value_or(0));
     constexpr int kWindow = 16;
     int in_flight = 0, answered = 0;
     const auto end = Clock::now() + std::chrono::seconds(3);

@@ -5,12 +5,12 @@
 #include <QMenu>
 #include <QSettings>
 #include <QShortcut>
-#include <QTimer>
 #include <QWidget>
 
 #include "link/terminal_text.h"
 #include "message_box.h"
 #include "recall_preview.h"
+#include "scene/scene_capture.h"
 #include "scene/scene_folder.h"
 
 namespace {
@@ -26,14 +26,6 @@ QString NameOf(const QString& file) {
     return QString::fromStdWString(PathOf(file).stem().wstring());
 }
 
-// Reads until one is answered: a scene is what the switcher shows.
-bool ReadState(session::SwitcherSession& session) {
-    for (int i = 0; i < scene::kFirstReads; ++i) {
-        if (session.Read() == devlink::StateRead::kTaken) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 SceneMenu::SceneMenu(QWidget& window, session::SwitcherSession& session,
@@ -47,15 +39,12 @@ SceneMenu::SceneMenu(QWidget& window, session::SwitcherSession& session,
                       Tell(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())),
                            true);
                   }),
-      recent_(QSettings().value(kRecentSetting).toStringList().mid(0, kRecentScenes)) {
+      recent_(QSettings().value(kRecentSetting).toStringList().mid(0, kRecentScenes)),
+      runner_(session) {
     for (int i = 0; i < kRecentScenes; ++i) {
         auto* shortcut = new QShortcut(QKeySequence(Qt::SHIFT | (Qt::Key_F1 + i)), &window_);
         connect(shortcut, &QShortcut::activated, this, [this, i] { RecallRecent(i); });
     }
-}
-
-SceneMenu::~SceneMenu() {
-    if (recall_) session_.StopTask(*recall_);
 }
 
 void SceneMenu::AddTo(QMenu& menu) {
@@ -90,12 +79,12 @@ void SceneMenu::AddTo(QMenu& menu) {
 }
 
 bool SceneMenu::CanStart() const {
-    return switcher_open_() && !recalling() && !session_.task_running();
+    return switcher_open_() && !runner_.WhyNot();
 }
 
 void SceneMenu::SaveTo(const QString& file) {
     if (!CanStart()) return;
-    if (!ReadState(session_)) {
+    if (!scene::ReadUntilAnswered(session_)) {
         Tell("Scene not saved: the switcher did not answer", true);
         return;
     }
@@ -129,7 +118,7 @@ void SceneMenu::RestoreLastKnown() {
     // The air is the operator's now: left as it is unless asked.
     const scene::RecallOptions options{true, false};
     // The state to restore is the newest kept that differs from now.
-    if (!ReadState(session_)) {
+    if (!scene::ReadUntilAnswered(session_)) {
         Tell("Scene not recalled: the switcher did not answer", true);
         return;
     }
@@ -156,16 +145,23 @@ void SceneMenu::RecallRecent(int index) {
 }
 
 void SceneMenu::Preview(const QString& title, scene::Scene scene, scene::RecallOptions options) {
-    if (!ReadState(session_)) {
+    if (!scene::ReadUntilAnswered(session_)) {
         Tell("Scene not recalled: the switcher did not answer", true);
         return;
     }
     RecallPreview preview(&window_, title, scene, session_.record(), options);
     if (preview.exec() != QDialog::Accepted || !CanStart()) return;
-    recall_ = std::make_unique<scene::SceneRecall>(std::move(scene), preview.options());
-    recall_->SetOnEnd([this](const scene::SceneRecall& recall) { Ended(recall); });
+    auto recall = std::make_unique<scene::SceneRecall>(std::move(scene), preview.options());
+    const scene::SceneRecall& ended = *recall;
+    // A failure is the recall's result text too.
+    const auto end = [this, &ended] { Ended(ended); };
+    const auto why = runner_.Start(std::move(recall),
+                                   {.done = end, .failed = [end](const std::string&) { end(); }});
+    if (why) {
+        Tell("Scene not recalled: " + QString::fromStdString(*why), true);
+        return;
+    }
     Tell("Scene: recalling...", false);
-    session_.StartTask(*recall_);
 }
 
 void SceneMenu::Ended(const scene::SceneRecall& recall) {
@@ -173,8 +169,6 @@ void SceneMenu::Ended(const scene::SceneRecall& recall) {
     // The switcher as the recall's last read showed it.
     if (recall.plan()) show_record_();
     Tell("Scene: " + QString::fromStdString(recall.ResultText()), !all_set);
-    // The recall is still on the stack of its last turn.
-    QTimer::singleShot(0, this, [this] { recall_.reset(); });
 }
 
 void SceneMenu::Remember(const QString& file) {

@@ -9,12 +9,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include "scene/last_known.h"
 #include "scene/scene_recall.h"
 #include "session/switcher_session.h"
+#include "session/task_runner.h"
 
 class QMenu;
 class QWidget;
@@ -25,10 +25,10 @@ class SceneMenu final : public QObject {
 
     // Keeps the last known state of every switcher read in this program's
     // data folder. show_record shows the session's record on the panel: a
-    // recall's reads are its own, not the panel's.
+    // recall's requests light their keys as they go, but its reads are its
+    // own, not the panel's.
     SceneMenu(QWidget& window, session::SwitcherSession& session,
               std::function<bool()> switcher_open, std::function<void()> show_record);
-    ~SceneMenu() override;
 
     void AddTo(QMenu& menu);
 
@@ -38,7 +38,7 @@ class SceneMenu final : public QObject {
     void RestoreLastKnown();
     void RecallRecent(int index);
 
-    bool recalling() const { return recall_ != nullptr; }
+    bool recalling() const { return runner_.running(); }
     // "Scene: 18 of 18 set", until the next save or recall.
     const std::optional<QString>& result() const { return result_; }
     bool result_is_fault() const { return result_is_fault_; }
@@ -57,7 +57,7 @@ class SceneMenu final : public QObject {
     std::function<void()> show_record_;
     scene::LastKnownKeeper last_known_;
     QStringList recent_;
-    std::unique_ptr<scene::SceneRecall> recall_;
+    session::TaskRunner runner_;
     std::optional<QString> result_;
     bool result_is_fault_ = false;
 };

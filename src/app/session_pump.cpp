@@ -25,6 +25,8 @@ void SessionPump::Schedule(bool ran) {
     if (!session_.queue().empty() || session_.task_running()) {
         timer_.start(ran ? 0 : kRetryMs);
     } else if (const std::optional<std::uint32_t> due = session_.MsUntilDue()) {
-        timer_.start(static_cast<int>(*due));
+        // Work still due after a turn that ran nothing waits for an exchange
+        // under way to end: no spinning meanwhile.
+        timer_.start(*due == 0 && !ran ? kRetryMs : static_cast<int>(*due));
     }
 }

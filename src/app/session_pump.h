@@ -1,7 +1,8 @@
 // Runs the session from the event loop: one exchange a turn, so that the loop
 // runs between two of them and input held meanwhile goes first. One timer: at
 // once after an exchange or a wake-up, a little later while the moment is
-// wrong, and when the session next has something due (a follow read).
+// wrong, and when the session next has something due (a follow read, show
+// control's tally and answers): the session is the panel's only clock.
 #pragma once
 
 #include <QObject>

@@ -1,6 +1,5 @@
 #include "show_control.h"
 
-#include <algorithm>
 #include <cstdio>
 
 PanelShowControl::PanelShowControl(session::SwitcherSession& session, bool real_sockets,
@@ -12,14 +11,8 @@ PanelShowControl::PanelShowControl(session::SwitcherSession& session, bool real_
           std::fprintf(stderr, "bridge: %.*s\n", static_cast<int>(line.size()), line.data());
           last_line_ = line;
       }),
-      bridge_(session, options, log_) {
-    tick_.setSingleShot(true);
-    QObject::connect(&tick_, &QTimer::timeout, this, [this] { RunTick(); });
-    web_answers_.setSingleShot(true);
-    QObject::connect(&web_answers_, &QTimer::timeout, this, [this] {
-        if (web_) web_->Poll();
-    });
-}
+      intake_(session, log_),
+      bridge_(intake_, options, log_) {}
 
 PanelShowControl::~PanelShowControl() = default;
 
@@ -33,20 +26,16 @@ bool PanelShowControl::Start() {
     }
     if (options_.web_port != 0) {
         web_ = std::make_unique<bridge::WebBridge>(
-            session_, web::WebOptions{options_.web_bind, options_.web_port, options_.web_pin},
-            log_);
+            intake_, web::WebOptions{options_.web_bind, options_.web_port, options_.web_pin}, log_);
         if (!web_->Open()) {
             web_.reset();
             return false;
         }
         web_wake_ = std::make_unique<QSocketNotifier>(static_cast<qintptr>(web_->WakeSocket()),
                                                       QSocketNotifier::Read);
-        QObject::connect(web_wake_.get(), &QSocketNotifier::activated, this, [this] {
-            web_->CarryWaiting();
-            web_answers_.start(0);
-        });
+        QObject::connect(web_wake_.get(), &QSocketNotifier::activated, this,
+                         [this] { web_->CarryWaiting(); });
     }
-    RunTick();
     return true;
 }
 
@@ -57,14 +46,4 @@ void PanelShowControl::PollOsc() {
 void PanelShowControl::OnUnconfirmed(const session::Unconfirmed& take) {
     bridge_.OnUnconfirmed(take.request);
     if (web_) web_->OnUnconfirmed(take.text);
-}
-
-void PanelShowControl::RunTick() {
-    bridge_.Tick();
-    std::uint32_t due = bridge_.MsUntilDue();
-    if (web_) {
-        web_->Poll();
-        due = std::min(due, bridge::kWebLogLookMs);
-    }
-    tick_.start(static_cast<int>(due));
 }

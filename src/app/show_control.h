@@ -1,13 +1,13 @@
 // The show-control bridge inside the panel: OSC commands and the web panel's
 // taps wait in the session's queue behind the operator and are carried out
 // by the panel's own keys; feedback, tally and the pages follow everything
-// the session announces. Off unless asked for on the command line or in the
-// window menu's show-control settings.
+// the session announces. Their timing is the session's, run by the panel's
+// pump. Off unless asked for on the command line or in the window menu's
+// show-control settings.
 #pragma once
 
 #include <QObject>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <memory>
 #include <string>
 
@@ -38,21 +38,18 @@ class PanelShowControl final : public QObject {
     std::uint16_t web_port() const { return web_ ? web_->port() : 0; }
 
   private:
-    void RunTick();
-
     session::SwitcherSession& session_;
     bool real_sockets_;
     bridge::BridgeOptions options_;
     // Before the bridges, which may log while they are made.
     std::string last_line_;
     bridge::BridgeLog log_;
+    bridge::SessionIntake intake_;
     bridge::SessionBridge bridge_;
     std::unique_ptr<bridge::WebBridge> web_;
     std::unique_ptr<QSocketNotifier> osc_readable_;
-    std::unique_ptr<QSocketNotifier> web_wake_;
     // The web's commands are carried out when their wake comes; their
     // answers leave with the first frame after them (the session announces
-    // it right after the send), or at this timer's turn when none comes.
-    QTimer web_answers_;
-    QTimer tick_;
+    // it right after the send), or when the session's next turn ends.
+    std::unique_ptr<QSocketNotifier> web_wake_;
 };

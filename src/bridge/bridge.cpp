@@ -40,15 +40,13 @@ std::vector<std::string> TargetLines(const std::string& lead,
     return lines;
 }
 
-std::string Wanted(const WantedToggles::Decision& decision) {
-    return std::string(decision.toggle->name) + (decision.on ? " on" : " off") + " wanted: ";
-}
-
 }  // namespace
 
-Bridge::Bridge(net::System& system, BridgeHost& host, BridgeOptions options, BridgeLog log)
+Bridge::Bridge(net::System& system, BridgeHost& host, ShowControlIntake& intake,
+               BridgeOptions options, BridgeLog log)
     : system_(system),
       host_(host),
+      intake_(intake),
       options_(std::move(options)),
       log_(BoundedLog(std::move(log))) {}
 
@@ -116,63 +114,28 @@ void Bridge::HandleDatagram(net::Endpoint from, std::span<const std::uint8_t> da
         return;
     }
     const OscMessage& message = std::get<OscMessage>(decoded);
-    const OscAction action = InterpretOscMessage(message);
+    const RequestAction action = InterpretOscMessage(message);
     switch (action.kind) {
-        case OscAction::Kind::kRefused:
-            LogReceived(sender + "ignored " + ShownOscMessage(message) + ": " + action.why);
-            return;
-        case OscAction::Kind::kRelease:
-            return;
-        case OscAction::Kind::kSync:
-            LogReceived(sender + ShownOscMessage(message) + ": reading the state");
-            RequestRead();
-            return;
-        case OscAction::Kind::kSubscribe:
+        case RequestAction::Kind::kSubscribe:
             Subscribe(from);
             return;
-        case OscAction::Kind::kConfirm:
+        case RequestAction::Kind::kConfirm:
             Confirm(from, action.token);
             return;
-        case OscAction::Kind::kSetState:
-            WantState(sender, message, action);
-            return;
-        case OscAction::Kind::kRequest:
-            LogReceived(sender + ShownOscMessage(message) + ": sending " +
-                        devlink::NameOf(action.request));
-            host_.SendRequest(action.request);
-            return;
-        case OscAction::Kind::kScene:
-            LogReceived(sender + ShownOscMessage(message) +
-                        (action.scene_save ? ": saving the scene" : ": recalling the scene"));
-            host_.Scene(action.scene_save, action.scene_name);
-            return;
+        default:
+            break;
     }
-}
-
-void Bridge::WantState(const std::string& sender, const OscMessage& message,
-                       const OscAction& action) {
-    LogReceived(sender + ShownOscMessage(message) + ": " + std::string(action.toggle->name) +
-                (action.wanted_on ? " on" : " off") + " wanted, reading the state first");
-    wanted_.Want(*action.toggle, action.wanted_on, system_.TickMs(), host_.ExchangeRunning());
-    RequestRead();
-}
-
-void Bridge::CarryOut(const WantedToggles::Decision& decision) {
-    switch (decision.verdict) {
-        case WantedToggles::Verdict::kPress: {
-            const devlink::OperatorRequest key = KeyRequest(*decision.toggle);
-            LogReceived(Wanted(decision) + "sending " + devlink::NameOf(key));
-            host_.SendRequest(key);
-            return;
-        }
-        case WantedToggles::Verdict::kThere:
-            LogReceived(Wanted(decision) + "the switcher is there already, nothing sent");
-            return;
-        case WantedToggles::Verdict::kStale:
-        case WantedToggles::Verdict::kUnknown:
-            LogReceived(Wanted(decision) + "dropped, " + WhyDropped(decision.verdict));
-            return;
+    if (!message.address.starts_with(kOscPrefix)) {
+        LogReceived(sender + "ignored " + ShownOscMessage(message) + ": " + action.why);
+        return;
     }
+    ShowRequest request;
+    request.origin = Origin::kOsc;
+    request.from = "osc " + FormatEndpoint(from);
+    request.shown = ShownOscMessage(message);
+    request.word = message.address.substr(kOscPrefix.size());
+    request.arguments = message.arguments;
+    intake_.Take(request, {});
 }
 
 void Bridge::Subscribe(net::Endpoint from) {
@@ -283,11 +246,6 @@ void Bridge::OnStateRead(devlink::StateRead outcome, const devlink::SwitcherAllD
         online_ = answered;
         Publish();
     }
-    for (const WantedToggles::Decision& decision :
-         wanted_.OnStateRead(outcome, state, system_.TickMs())) {
-        CarryOut(decision);
-    }
-    if (wanted_.waiting()) RequestRead();
 }
 
 void Bridge::OnCommandSent(const devlink::OperatorRequest& request, bool sent) {
@@ -393,14 +351,15 @@ std::vector<net::Endpoint> Bridge::FeedbackTargets() const {
 }
 
 void Bridge::LogReceived(const std::string& line) {
-    if (received_lines_.Take(system_.TickMs())) log_(line);
+    intake_.LogReceived(line);
 }
 
 bool Bridge::Elapsed(const std::optional<std::uint32_t>& since, std::uint32_t ms) {
     return !since || static_cast<std::uint32_t>(system_.TickMs() - *since) >= ms;
 }
 
-void Bridge::Tick() {
+void Bridge::RunDue() {
+    last_run_ms_ = system_.TickMs();
     if (!first_read_asked_) RequestRead();
     if (!options_.tsl.empty() && Elapsed(last_tally_ms_, kTallyRepeatMs)) SendTallies();
     for (const net::Endpoint& lapsed : subscribers_.TakeLapsed(system_.TickMs())) {
@@ -408,24 +367,26 @@ void Bridge::Tick() {
                     std::to_string(kSubscriptionLapsesAfterMs / 1000) + " s");
     }
     SendEveryValueDue();
-    if (const std::size_t held = received_lines_.TakeHeldBack(system_.TickMs())) {
+    if (const std::size_t held = intake_.TakeHeldBack()) {
         log_(std::to_string(held) + " more lines about received datagrams not shown");
     }
 }
 
-std::uint32_t Bridge::MsUntilDue() {
+std::optional<std::uint32_t> Bridge::MsUntilDue() {
     const std::uint32_t now = system_.TickMs();
     const auto left = [now](const std::optional<std::uint32_t>& since, std::uint32_t ms) {
         if (!since) return std::uint32_t{0};
         const auto gone = static_cast<std::uint32_t>(now - *since);
         return gone >= ms ? 0 : ms - gone;
     };
-    // The held-back log lines are reported within a second.
-    std::uint32_t due = kTallyRepeatMs;
-    if (!first_read_asked_) due = 0;
+    if (!first_read_asked_) return 0;
+    // Lapsed subscribers and held-back log lines are told within a second.
+    std::uint32_t due = left(last_run_ms_, kTallyRepeatMs);
     if (!options_.tsl.empty()) due = std::min(due, left(last_tally_ms_, kTallyRepeatMs));
     // Every value owed waits for the limits on such sends, a second at most.
-    if (subscribers_.owes_every_value()) due = std::min(due, kOwedEveryValueCheckMs);
+    if (subscribers_.owes_every_value()) {
+        due = std::min(due, left(last_run_ms_, kOwedEveryValueCheckMs));
+    }
     return due;
 }
 

@@ -1,10 +1,11 @@
 // The show-control bridge for one switcher: OSC commands in, OSC feedback and
 // TSL UMD 5.0 tally out. It has no thread and never touches the link itself:
-// its host (vaz-ctl serve, or the panel) carries out the exchanges it asks
-// for, one at a time, and tells it what came of them. The host watches the
+// what a message asks for goes to the show-control intake, and the host
+// (vaz-ctl serve, or the panel) tells it what the switcher shows. The host watches the
 // OSC socket (a QSocketNotifier in a window) and calls OnOscReadable when it
-// is readable, calls Tick at least as often as MsUntilDue says (a timer), and
-// queues what the bridge asks for behind its own exchanges.
+// is readable, runs its periodic work when MsUntilDue says (registered with the
+// session, whose turns are the only clock), and queues what the bridge asks
+// for behind its own exchanges.
 #pragma once
 
 #include <cstddef>
@@ -20,31 +21,22 @@
 #include "link/device_link.h"
 #include "link/operator_commands.h"
 #include "link/switcher_state.h"
-#include "log_budget.h"
 #include "net/system.h"
 #include "osc_commands.h"
 #include "osc_message.h"
+#include "session/periodic_work.h"
+#include "show_control_intake.h"
 #include "subscribe_confirmations.h"
 #include "subscriber_list.h"
 #include "tsl_umd.h"
-#include "wanted_toggles.h"
 
 namespace bridge {
 
 class BridgeHost {
   public:
     virtual ~BridgeHost() = default;
-    // Send the request to the switcher as the panel's key does, now or after
-    // the exchange in progress, then report with Bridge::OnCommandSent.
-    virtual void SendRequest(const devlink::OperatorRequest& request) = 0;
     // Read the switcher's state, then report with Bridge::OnStateRead.
     virtual void ReadState() = 0;
-    // An exchange with the switcher is under way: the bridge may be called
-    // while one waits for its answer (the panel's event loop runs then).
-    virtual bool ExchangeRunning() const = 0;
-    // Save or recall the scene of this plain name, then report with
-    // Bridge::OnSceneDone, or Bridge::OnSceneFailed.
-    virtual void Scene(bool save, const std::string& name) = 0;
 };
 
 // An OSC datagram larger than this is dropped: every message the bridge
@@ -54,16 +46,12 @@ inline constexpr std::size_t kMaxOscDatagram = 1024;
 // timers and exchanges still get their turn.
 inline constexpr std::size_t kMaxDatagramsPerPoll = 16;
 inline constexpr std::uint32_t kTallyRepeatMs = 1000;
-// Log lines about received datagrams (commands taken, bad ones,
-// subscriptions, syncs), per second; the rest are counted. A command taken
-// costs no exchange of its own (the session's queue merges and drops them),
-// so a flood of good commands is capped like any other.
-inline constexpr std::size_t kReceivedLinesPerSecond = 20;
 
-class Bridge {
+class Bridge final : public session::PeriodicWork {
   public:
-    Bridge(net::System& system, BridgeHost& host, BridgeOptions options, BridgeLog log);
-    ~Bridge();
+    Bridge(net::System& system, BridgeHost& host, ShowControlIntake& intake, BridgeOptions options,
+           BridgeLog log);
+    ~Bridge() override;
     Bridge(const Bridge&) = delete;
     Bridge& operator=(const Bridge&) = delete;
 
@@ -96,17 +84,15 @@ class Bridge {
     // A search for the switcher went unanswered (vaz-ctl serve started before
     // it): /vaz/online 0 to every feedback target, each time.
     void OnSearchUnanswered();
-    // Asks for the follow reads and sends the tally once a second.
-    void Tick();
-    // How long until Tick has something to do.
-    std::uint32_t MsUntilDue();
+    // Asks for the first read, sends the tally once a second, and within a
+    // second drops lapsed subscribers and tells the held-back log lines.
+    std::optional<std::uint32_t> MsUntilDue() override;
+    void RunDue() override;
 
     std::vector<net::Endpoint> subscribers() const { return subscribers_.endpoints(); }
 
   private:
     void HandleDatagram(net::Endpoint from, std::span<const std::uint8_t> datagram);
-    void WantState(const std::string& sender, const OscMessage& message, const OscAction& action);
-    void CarryOut(const WantedToggles::Decision& decision);
     void Subscribe(net::Endpoint from);
     void AskToConfirm(net::Endpoint from);
     void Confirm(net::Endpoint from, std::string_view token);
@@ -124,6 +110,7 @@ class Bridge {
 
     net::System& system_;
     BridgeHost& host_;
+    ShowControlIntake& intake_;
     BridgeOptions options_;
     BridgeLog log_;
     net::SocketHandle socket_ = net::kNoSocket;
@@ -137,11 +124,10 @@ class Bridge {
     std::vector<TslDisplay> tallies_;   // the tallies last sent
     SubscriberList subscribers_;
     SubscribeConfirmations confirmations_;
-    WantedToggles wanted_;
     bool read_pending_ = false;
     bool first_read_asked_ = false;
     std::optional<std::uint32_t> last_tally_ms_;
-    LogBudget received_lines_{kReceivedLinesPerSecond};
+    std::optional<std::uint32_t> last_run_ms_;
 };
 
 }  // namespace bridge

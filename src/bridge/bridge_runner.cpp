@@ -16,7 +16,8 @@ bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
                const std::function<bool()>& stop_requested, const BridgeLog& unbounded_log,
                const SearchAgain& search_again) {
     const BridgeLog log = BoundedLog(unbounded_log);
-    SessionBridge bridge(session, options, log);
+    SessionIntake intake(session, log);
+    SessionBridge bridge(intake, options, log);
     if (!bridge.Open()) return false;
     std::unique_ptr<WebBridge> web;
     if (options.web_port != 0) {
@@ -24,17 +25,15 @@ bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
         web_options.bind_ip = options.web_bind;
         web_options.port = options.web_port;
         web_options.pin = options.web_pin;
-        web = std::make_unique<WebBridge>(session, std::move(web_options), log);
+        web = std::make_unique<WebBridge>(intake, std::move(web_options), log);
         if (!web->Open()) return false;
     }
     // The web's commands and the OSC socket are looked at between exchanges.
-    // The web's answers leave once the frames have (or at answer_web).
+    // The web's answers leave once the frames have, at the latest when the
+    // session's next turn ends.
     const auto take_commands = [&] {
         bridge.OnOscReadable();
         if (web) web->CarryWaiting();
-    };
-    const auto answer_web = [&] {
-        if (web) web->Poll();
     };
     // Without a window nobody sees a take go wrong: each is confirmed by a
     // read, mended where that does no harm, and told when it cannot be.
@@ -45,8 +44,9 @@ bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
     });
     bridge.SetConfirming(true);
     // Between two exchanges the OSC socket is looked at again, as the panel's
-    // event loop does, so that a flood waits in the bounded queue; a turn
-    // ends after a queue's worth, so the bridge's timing gets its turn too.
+    // event loop does, so that a flood waits in the bounded queue; the
+    // bridge's and the web's timing run in the session's turns, and a run
+    // ends after a queue's worth, so that a stop is seen.
     const auto run_due = [&] {
         for (std::size_t i = 0; i <= session::kMaxWaitingRequests && !stop_requested(); ++i) {
             if (!session.RunDue()) return;
@@ -61,10 +61,10 @@ bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
         while (!session.has_switcher() && !stop_requested()) {
             bridge.OnSearchUnanswered();
             if (web) web->OnSearchUnanswered();
-            bridge.Tick();
             run_due();
             take_commands();
-            answer_web();
+            // What was taken is answered before the search's wait.
+            run_due();
             if (!search_again()) {
                 session.ConfirmTakes({});
                 return false;
@@ -80,15 +80,12 @@ bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
     const std::array<net::SocketHandle, 2> watched{bridge.OscSocket(),
                                                    web ? web->WakeSocket() : net::kNoSocket};
     while (!stop_requested()) {
-        bridge.Tick();
         run_due();
         if (stop_requested()) break;
-        const std::uint32_t wait = std::min(
-            {bridge.MsUntilDue(), session.MsUntilDue().value_or(kStopCheckMs), kStopCheckMs});
+        const std::uint32_t wait =
+            std::min(session.MsUntilDue().value_or(kStopCheckMs), kStopCheckMs);
         session.system().WaitAnyReadable(watched, wait);
         take_commands();
-        run_due();
-        answer_web();
     }
     session.ConfirmTakes({});
     web.reset();

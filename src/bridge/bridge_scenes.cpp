@@ -8,23 +8,15 @@ namespace bridge {
 
 BridgeScenes::BridgeScenes(session::SwitcherSession& session, std::filesystem::path folder,
                            Done done, Failed failed, BridgeLog log)
-    : session_(session),
-      folder_(std::move(folder)),
+    : folder_(std::move(folder)),
       done_(std::move(done)),
       failed_(std::move(failed)),
-      log_(std::move(log)) {}
-
-BridgeScenes::~BridgeScenes() {
-    if (task_) session_.StopTask(*task_);
-}
+      log_(std::move(log)),
+      runner_(session) {}
 
 bool BridgeScenes::CanStart(bool save, const std::string& name) {
-    if (!session_.has_switcher()) {
-        Refuse(save, name, "no switcher chosen");
-        return false;
-    }
-    if (session_.task_running()) {
-        Refuse(save, name, "another scene is being saved or recalled");
+    if (const std::optional<std::string> why = runner_.WhyNot()) {
+        Refuse(save, name, *why);
         return false;
     }
     return true;
@@ -35,29 +27,31 @@ void BridgeScenes::Refuse(bool save, const std::string& name, const std::string&
     failed_(name, why);
 }
 
-void BridgeScenes::Start(std::unique_ptr<session::SessionTask> task) {
-    task_ = std::move(task);
-    session_.StartTask(*task_);
+void BridgeScenes::Start(bool save, const std::string& name,
+                         std::unique_ptr<session::SessionTask> task,
+                         session::TaskRunner::Reports reports) {
+    if (const std::optional<std::string> why = runner_.Start(std::move(task), std::move(reports))) {
+        Refuse(save, name, *why);
+    }
 }
 
 void BridgeScenes::Save(const std::string& name) {
-    if (!CanStart(true, name)) return;
     const std::filesystem::path file = scene::ScenePath(folder_, name);
-    Start(std::make_unique<scene::SceneCapture>(
-        [this, name, file](const std::optional<scene::Scene>& captured) {
-            if (!captured) {
-                Refuse(true, name, "the switcher did not answer");
-                return;
-            }
-            std::optional<std::string> failure = scene::MakeOwnFolder(folder_);
-            if (!failure) failure = scene::SaveScene(file, *captured);
-            if (failure) {
-                Refuse(true, name, *failure);
-                return;
-            }
-            const int held = static_cast<int>(captured->held.count());
-            done_(true, name, held, held, {});
-        }));
+    auto capture = std::make_unique<scene::SceneCapture>();
+    const scene::SceneCapture& ended = *capture;
+    Start(true, name, std::move(capture),
+          {.done =
+               [this, name, file, &ended] {
+                   std::optional<std::string> failure = scene::MakeOwnFolder(folder_);
+                   if (!failure) failure = scene::SaveScene(file, *ended.captured());
+                   if (failure) {
+                       Refuse(true, name, *failure);
+                       return;
+                   }
+                   const int held = static_cast<int>(ended.captured()->held.count());
+                   done_(true, name, held, held, {});
+               },
+           .failed = [this, name](const std::string& why) { Refuse(true, name, why); }});
 }
 
 void BridgeScenes::Recall(const std::string& name) {
@@ -70,18 +64,17 @@ void BridgeScenes::Recall(const std::string& name) {
     // Show control names no format: it blanks every output while it changes.
     auto recall = std::make_unique<scene::SceneRecall>(std::get<scene::Scene>(std::move(loaded)),
                                                        scene::RecallOptions{false, false});
-    recall->SetOnEnd([this, name](const scene::SceneRecall& ended) {
-        if (!ended.outcome().failure.empty()) {
-            Refuse(false, name, ended.outcome().failure);
-            return;
-        }
-        std::vector<std::string> keys;
-        for (const scene::SceneSetting* setting : ended.outcome().not_confirmed) {
-            keys.emplace_back(setting->key);
-        }
-        done_(false, name, ended.outcome().set, ended.outcome().total, keys);
-    });
-    Start(std::move(recall));
+    const scene::SceneRecall& ended = *recall;
+    Start(false, name, std::move(recall),
+          {.done =
+               [this, name, &ended] {
+                   std::vector<std::string> keys;
+                   for (const scene::SceneSetting* setting : ended.outcome().not_confirmed) {
+                       keys.emplace_back(setting->key);
+                   }
+                   done_(false, name, ended.outcome().set, ended.outcome().total, keys);
+               },
+           .failed = [this, name](const std::string& why) { Refuse(false, name, why); }});
 }
 
 }  // namespace bridge

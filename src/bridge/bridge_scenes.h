@@ -11,6 +11,7 @@
 
 #include "bounded_log.h"
 #include "session/switcher_session.h"
+#include "session/task_runner.h"
 
 namespace bridge {
 
@@ -26,7 +27,6 @@ class BridgeScenes {
     // folder is the program's own scenes folder: made when a save needs it.
     BridgeScenes(session::SwitcherSession& session, std::filesystem::path folder, Done done,
                  Failed failed, BridgeLog log);
-    ~BridgeScenes();
     BridgeScenes(const BridgeScenes&) = delete;
     BridgeScenes& operator=(const BridgeScenes&) = delete;
 
@@ -38,16 +38,14 @@ class BridgeScenes {
     // False, told and reported as failed, when no task may start.
     bool CanStart(bool save, const std::string& name);
     void Refuse(bool save, const std::string& name, const std::string& why);
-    void Start(std::unique_ptr<session::SessionTask> task);
+    void Start(bool save, const std::string& name, std::unique_ptr<session::SessionTask> task,
+               session::TaskRunner::Reports reports);
 
-    session::SwitcherSession& session_;
     std::filesystem::path folder_;
     Done done_;
     Failed failed_;
     BridgeLog log_;
-    // The task running, or the last one, kept until the next starts: it
-    // reports from inside its own last turn.
-    std::unique_ptr<session::SessionTask> task_;
+    session::TaskRunner runner_;
 };
 
 }  // namespace bridge

@@ -1,9 +1,7 @@
 #include "session_bridge.h"
 
-#include <algorithm>
 #include <string>
 
-#include "scene/scene_folder.h"
 #include "session/connection_doctor.h"
 
 namespace bridge {
@@ -13,45 +11,28 @@ constexpr std::uint32_t kDropLineMs = 1000;
 
 }  // namespace
 
-SessionBridge::SessionBridge(session::SwitcherSession& session, BridgeOptions options,
-                             BridgeLog log)
-    : session_(session),
+SessionBridge::SessionBridge(SessionIntake& intake, BridgeOptions options, BridgeLog log)
+    : session_(intake.session()),
+      intake_(intake),
       log_(BoundedLog(log)),
-      bridge_(session.system(), *this, options, log),
-      scenes_(
-          session, scene::ScenesFolder(),
-          [this](bool saved, const std::string& name, int set, int total,
-                 const std::vector<std::string>& not_confirmed) {
-              bridge_.OnSceneDone(saved, name, set, total, not_confirmed);
-          },
-          [this](const std::string& name, const std::string& reason) {
-              bridge_.OnSceneFailed(name, reason);
-          },
-          log_) {
+      bridge_(session_.system(), *this, intake.intake(), options, log) {
+    intake_.TellScenes(
+        [this](bool saved, const std::string& name, int set, int total,
+               const std::vector<std::string>& not_confirmed) {
+            bridge_.OnSceneDone(saved, name, set, total, not_confirmed);
+        },
+        [this](const std::string& name, const std::string& reason) {
+            bridge_.OnSceneFailed(name, reason);
+        });
     session_.AddObserver(*this);
     // Feedback and tally follow the switcher as the session reads it.
     session_.Follow(this, options.follow_ms);
 }
 
-void SessionBridge::Scene(bool save, const std::string& name) {
-    if (save) {
-        scenes_.Save(name);
-    } else {
-        scenes_.Recall(name);
-    }
-}
-
 SessionBridge::~SessionBridge() {
+    intake_.TellScenes({}, {});
     session_.Follow(this, 0);
     session_.RemoveObserver(*this);
-}
-
-void SessionBridge::SendRequest(const devlink::OperatorRequest& request) {
-    if (!session_.has_switcher()) {
-        ++not_sent_;
-        return;
-    }
-    session_.SubmitBridgeRequest(request);
 }
 
 void SessionBridge::OnRecordRead(const session::RecordRead& read) {
@@ -71,12 +52,13 @@ void SessionBridge::LogWhySilent() {
     }
 }
 
-void SessionBridge::Tick() {
-    bridge_.Tick();
+void SessionBridge::RunDue() {
+    const std::uint32_t tick = session_.system().TickMs();
+    last_drop_look_ms_ = tick;
+    not_sent_ += intake_.intake().TakeNotSent();
     const session::ExchangeQueue::Dropped now = session_.TakeDropped();
     dropped_.full += now.full;
     dropped_.stale += now.stale;
-    const std::uint32_t tick = session_.system().TickMs();
     if ((dropped_.total() == 0 && not_sent_ == 0) ||
         (last_drop_line_ms_ &&
          static_cast<std::uint32_t>(tick - *last_drop_line_ms_) < kDropLineMs)) {
@@ -94,11 +76,17 @@ void SessionBridge::Tick() {
     last_drop_line_ms_ = tick;
 }
 
-std::uint32_t SessionBridge::MsUntilDue() {
-    // Drops are reported within a second of the first.
-    const std::uint32_t due = bridge_.MsUntilDue();
-    return session_.queue().waiting_requests() > 0 || not_sent_ > 0 ? std::min(due, kDropLineMs)
-                                                                    : due;
+std::optional<std::uint32_t> SessionBridge::MsUntilDue() {
+    const std::uint32_t now = session_.system().TickMs();
+    const auto left = [now](const std::optional<std::uint32_t>& since) {
+        if (!since) return std::uint32_t{0};
+        const auto gone = static_cast<std::uint32_t>(now - *since);
+        return gone >= kDropLineMs ? 0 : kDropLineMs - gone;
+    };
+    // Drops already counted wait out the line's pause; any others are
+    // reported within a second of the first.
+    if (dropped_.total() > 0 || not_sent_ > 0) return left(last_drop_line_ms_);
+    return left(last_drop_look_ms_);
 }
 
 }  // namespace bridge

@@ -5,24 +5,35 @@
 #pragma once
 
 #include "bridge.h"
-#include "bridge_scenes.h"
 #include "session/switcher_session.h"
+#include "session_intake.h"
 
 namespace bridge {
 
-class SessionBridge final : private BridgeHost, private session::SessionObserver {
+class SessionBridge final : private BridgeHost,
+                            private session::SessionObserver,
+                            private session::PeriodicWork {
   public:
-    SessionBridge(session::SwitcherSession& session, BridgeOptions options, BridgeLog log);
+    // The intake is the session's: whatever OSC asks for is decided there.
+    SessionBridge(SessionIntake& intake, BridgeOptions options, BridgeLog log);
     ~SessionBridge() override;
     SessionBridge(const SessionBridge&) = delete;
     SessionBridge& operator=(const SessionBridge&) = delete;
 
-    bool Open() { return bridge_.Open(); }
+    // Once open, the bridge's timing has its first turn at once: the first
+    // read is asked, the tally sent.
+    bool Open() {
+        if (!bridge_.Open()) return false;
+        bridge_.RunDue();
+        return true;
+    }
     net::SocketHandle OscSocket() const { return bridge_.OscSocket(); }
-    void OnOscReadable() { bridge_.OnOscReadable(); }
-    // The bridge's own timing, and once a second a line on what the queue dropped.
-    void Tick();
-    std::uint32_t MsUntilDue();
+    // What was taken may have made the bridge's timing due sooner (every
+    // value owed to a new subscriber).
+    void OnOscReadable() {
+        bridge_.OnOscReadable();
+        bridge_timing_.DueSooner();
+    }
 
     // While the session's takes are confirmed, feedback and tally wait for
     // the read that confirms them, and what is not confirmed is told.
@@ -32,26 +43,29 @@ class SessionBridge final : private BridgeHost, private session::SessionObserver
     void OnSearchUnanswered() { bridge_.OnSearchUnanswered(); }
 
   private:
-    // Without a switcher a request is counted, not sent.
-    void SendRequest(const devlink::OperatorRequest& request) override;
     void ReadState() override { session_.AskSync(); }
-    // Between exchanges the link's socket is closed.
-    bool ExchangeRunning() const override { return session_.link_open(); }
-    void Scene(bool save, const std::string& name) override;
     void OnRequestSent(const devlink::OperatorRequest& request, bool sent) override {
         bridge_.OnCommandSent(request, sent);
     }
     void OnRecordRead(const session::RecordRead& read) override;
     // The switcher stopped answering: the doctor's findings, in the log.
     void LogWhySilent();
+    // At most once a second, a line on what the queue dropped and what was
+    // not sent; looked at within a second of anything dropped.
+    std::optional<std::uint32_t> MsUntilDue() override;
+    void RunDue() override;
 
     session::SwitcherSession& session_;
+    SessionIntake& intake_;
     BridgeLog log_;
     Bridge bridge_;
-    BridgeScenes scenes_;
+    // In the session's turns: the bridge's own timing first, then the drops.
+    session::PeriodicRegistration bridge_timing_{session_, bridge_};
+    session::PeriodicRegistration drop_lines_{session_, *this};
     session::ExchangeQueue::Dropped dropped_;
     std::size_t not_sent_ = 0;  // for want of a switcher
     std::optional<std::uint32_t> last_drop_line_ms_;
+    std::optional<std::uint32_t> last_drop_look_ms_;
     bool silent_ = false;  // the last read went unanswered
 };
 

@@ -1,13 +1,9 @@
 #include "web_bridge.h"
 
-#include <charconv>
+#include <algorithm>
 
-#include "bridge.h"
-#include "link/command_catalogue.h"
-#include "link/command_effects.h"
+#include "link/operator_commands.h"
 #include "link/terminal_text.h"
-#include "osc_commands.h"
-#include "session/take_confirmation.h"
 #include "state_json.h"
 
 namespace bridge {
@@ -21,43 +17,33 @@ web::WebAnswer Answer(int status, const Json& body) {
     return {status, JsonText(body)};
 }
 
-web::WebAnswer Error(int status, const std::string& why) {
-    return Answer(status, {{"error", why}});
-}
-
-// A command's path as the OSC message that asks the same: /api/pgm/3 is
-// /vaz/pgm 3. Words of digits are numbers, the others text.
-OscMessage OscFormOfWords(const std::vector<std::string>& words) {
-    OscMessage message{std::string(kOscPrefix) + words.front(), {}};
-    for (std::size_t i = 1; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        std::int64_t number = 0;
-        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), number);
-        if (error == std::errc{} && end == word.data() + word.size() && word.front() != '-') {
-            message.arguments.emplace_back(number);
-        } else {
-            message.arguments.emplace_back(word);
-        }
-    }
-    return message;
-}
-
 void Add(std::string& line, std::size_t count, const char* what) {
     if (count == 0) return;
     line += (line.empty() ? "" : ", ") + std::to_string(count) + " " + what;
 }
 
+// The server knows no switcher: the words its API offers are the
+// operator's command table's and sync.
+web::WebOptions OfferingTheCommands(web::WebOptions options) {
+    options.offers_command = [](std::string_view word) {
+        return word == "sync" || devlink::FindOperatorCommand(word) != nullptr;
+    };
+    return options;
+}
+
 }  // namespace
 
-WebBridge::WebBridge(session::SwitcherSession& session, web::WebOptions options, BridgeLog log)
-    : session_(session),
+WebBridge::WebBridge(SessionIntake& intake, web::WebOptions options, BridgeLog log)
+    : session_(intake.session()),
+      intake_(intake.intake()),
       log_(BoundedLog(std::move(log))),
-      server_(std::move(options)),
+      server_(OfferingTheCommands(std::move(options))),
       received_lines_(kReceivedLinesPerSecond) {
     session_.AddObserver(*this);
 }
 
 WebBridge::~WebBridge() {
+    intake_.Withdraw(this);
     session_.RemoveObserver(*this);
     // What was refused in the last second would otherwise never be told.
     server_.Stop();
@@ -74,34 +60,58 @@ bool WebBridge::Open() {
     return true;
 }
 
-void WebBridge::Poll() {
-    CarryWaiting();
+void WebBridge::CarryWaiting() {
+    carrying_ = true;
+    for (const web::WebCall& call : server_.TakeCalls()) Carry(call);
+    carrying_ = false;
+    if (!carried_.empty()) timing_.DueSooner();
+}
+
+std::optional<std::uint32_t> WebBridge::MsUntilDue() {
+    if (!carried_.empty()) return 0;
+    const std::uint32_t now = session_.system().TickMs();
+    const auto left = [now](const std::optional<std::uint32_t>& since, std::uint32_t ms) {
+        if (!since) return std::uint32_t{0};
+        const auto gone = static_cast<std::uint32_t>(now - *since);
+        return gone >= ms ? 0 : ms - gone;
+    };
+    std::uint32_t due = left(last_look_ms_, kWebLogLookMs);
+    if (refused_.total() > 0) due = std::min(due, left(last_refusal_line_ms_, kRefusalLineMs));
+    return due;
+}
+
+void WebBridge::RunDue() {
+    last_look_ms_ = session_.system().TickMs();
     AnswerCarried();
     LogRefusals(Wait::kForTheLinesPause);
 }
 
-void WebBridge::CarryWaiting() {
-    for (const web::WebCall& call : server_.TakeCalls()) {
-        if (std::optional<web::WebAnswer> answer = Carry(call)) {
-            Keep(call, std::move(*answer), Leaves::kAfterTheFrames);
-        }
-    }
+void WebBridge::Carry(const web::WebCall& call) {
+    intake_.Take(
+        RequestOfWords(call.words, devlink::TerminalSafe(call.peer)),
+        [this, id = call.id](const IntakeAnswer& answer) {
+            // Only a key sent has a frame to go out before its answer; a host
+            // that reads between its looks at the web would hold the others back.
+            Keep(id, answer, carrying_ || answer.sends ? Leaves::kAfterTheFrames : Leaves::kNow);
+        },
+        this);
 }
 
-void WebBridge::Keep(const web::WebCall& call, web::WebAnswer answer, Leaves leaves) {
-    const std::uint32_t now = session_.system().TickMs();
-    if (received_lines_.Take(now)) {
-        const Json body = Json::parse(answer.json, nullptr, /*allow_exceptions=*/false);
-        const std::string outcome = answer.status < 300 ? body.value("request", std::string())
-                                                        : body.value("error", std::string());
-        log_("web: " + std::to_string(answer.status) + " " + outcome + " from " +
-             devlink::TerminalSafe(call.peer));
+void WebBridge::Keep(std::uint64_t id, const IntakeAnswer& answer, Leaves leaves) {
+    Json body;
+    if (answer.status >= 300) {
+        body = {{"error", answer.error}};
+    } else {
+        body = {{"request", answer.request}};
+        if (answer.joined) body["joined"] = true;
+        if (answer.already) body["already"] = true;
     }
+    web::WebAnswer encoded = Answer(answer.status, body);
     if (leaves == Leaves::kNow) {
-        server_.Answer(call.id, std::move(answer));
+        server_.Answer(id, std::move(encoded));
         return;
     }
-    carried_.emplace_back(call.id, std::move(answer));
+    carried_.emplace_back(id, std::move(encoded));
 }
 
 void WebBridge::AnswerCarried() {
@@ -109,99 +119,7 @@ void WebBridge::AnswerCarried() {
     carried_.clear();
 }
 
-std::optional<web::WebAnswer> WebBridge::Carry(const web::WebCall& call) {
-    const OscAction action = InterpretOscMessage(OscFormOfWords(call.words));
-    switch (action.kind) {
-        case OscAction::Kind::kRefused:
-            return Error(400, action.why);
-        case OscAction::Kind::kRelease:
-            return Error(400, "0 is a button's release: nothing to do");
-        case OscAction::Kind::kSync:
-            // Asked within kMinReadIntervalMs of the last, it joins the read to come.
-            if (session_.AskSync() == session::SwitcherSession::ReadAsk::kJoined) {
-                return Answer(202, {{"request", "SYNC"}, {"joined", true}});
-            }
-            return Answer(202, {{"request", "SYNC"}});
-        case OscAction::Kind::kRequest:
-        case OscAction::Kind::kSetState:
-            break;
-        default:
-            return Error(404, "not offered on the web");
-    }
-    if (!session_.has_switcher()) return Error(503, "no switcher yet");
-    const bool is_auto = action.request.code == devlink::CMD_AUTO;
-    if (is_auto && AutoRunning()) return Error(409, "an AUTO runs already");
-    if (action.kind == OscAction::Kind::kSetState) {
-        if (wanting_.size() == kMaxWantedFromWeb) return Error(503, "too many states waiting");
-        WantState(call, action);
-        return std::nullopt;
-    }
-    if (session_.SubmitBridgeRequest(action.request) == session::ExchangeQueue::Added::kDropped) {
-        return Error(503, "too many commands waiting");
-    }
-    if (is_auto) {
-        auto_since_ms_ = session_.system().TickMs();
-        auto_sent_ = false;
-    }
-    return Answer(202, {{"request", devlink::NameOf(action.request)}});
-}
-
-// The record may be seconds old (following off or slow): only a read that
-// begins after the request shows whether the key would take the switcher
-// there or away.
-void WebBridge::WantState(const web::WebCall& call, const OscAction& action) {
-    wanted_.Want(*action.toggle, action.wanted_on, session_.system().TickMs(),
-                 session_.link_open());
-    wanting_.push_back({call, action.toggle, action.wanted_on});
-    session_.AskSync();
-}
-
-void WebBridge::Decide(const WantedToggles::Decision& decision) {
-    const devlink::OperatorRequest key = KeyRequest(*decision.toggle);
-    const std::string name = devlink::NameOf(key);
-    web::WebAnswer answer;
-    // Only a key sent has a frame to go out before its answer; a host that
-    // reads between its looks at the web would hold the others back.
-    const Leaves leaves =
-        decision.verdict == WantedToggles::Verdict::kPress ? Leaves::kAfterTheFrames : Leaves::kNow;
-    switch (decision.verdict) {
-        case WantedToggles::Verdict::kPress:
-            answer = session_.SubmitBridgeRequest(key) == session::ExchangeQueue::Added::kDropped
-                         ? Error(503, "too many commands waiting")
-                         : Answer(202, {{"request", name}});
-            break;
-        case WantedToggles::Verdict::kThere:
-            answer = Answer(200, {{"request", name}, {"already", true}});
-            break;
-        case WantedToggles::Verdict::kStale:
-        case WantedToggles::Verdict::kUnknown:
-            answer = Error(503, WhyDropped(decision.verdict) + ": nothing sent");
-            break;
-    }
-    // A later request for the same toggle took the place of the others.
-    const std::string replaced = "replaced by a later " + name + (decision.on ? " 1" : " 0");
-    std::erase_if(wanting_, [&](const WantedFromWeb& waiting) {
-        if (waiting.toggle != decision.toggle) return false;
-        if (waiting.on == decision.on) {
-            Keep(waiting.call, answer, leaves);
-        } else {
-            Keep(waiting.call, Error(409, replaced), Leaves::kNow);
-        }
-        return true;
-    });
-}
-
-bool WebBridge::AutoRunning() {
-    if (!auto_since_ms_) return false;
-    const std::uint32_t age = session_.system().TickMs() - *auto_since_ms_;
-    if (age >= session::kAutoConfirmWindowMs || (auto_sent_ && session_.takes_settled())) {
-        auto_since_ms_.reset();
-        return false;
-    }
-    return true;
-}
-
-void WebBridge::OnRequestSent(const devlink::OperatorRequest& request, bool sent) {
+void WebBridge::OnRequestSent(const devlink::OperatorRequest& /*request*/, bool sent) {
     AnswerCarried();
     if (!sent) return;
     // What a page shows as not confirmed is the last take's news.
@@ -209,18 +127,9 @@ void WebBridge::OnRequestSent(const devlink::OperatorRequest& request, bool sent
         unconfirmed_.clear();
         Publish();
     }
-    if (request.code != devlink::CMD_AUTO) return;
-    // The panel's AUTO runs as well as one of ours.
-    if (!auto_since_ms_) auto_since_ms_ = session_.system().TickMs();
-    auto_sent_ = true;
 }
 
 void WebBridge::OnRecordRead(const session::RecordRead& read) {
-    for (const WantedToggles::Decision& decision :
-         wanted_.OnStateRead(read.outcome, read.record, session_.system().TickMs())) {
-        Decide(decision);
-    }
-    if (wanted_.waiting()) session_.AskSync();
     const bool was_online = online_;
     if (read.outcome == devlink::StateRead::kTaken) {
         online_ = true;
@@ -274,7 +183,9 @@ void WebBridge::LogRefusals(Wait wait) {
     refused_.flooded += now.flooded;
     refused_.log_lines += now.log_lines;
     for (const std::string& line : server_.TakeLogLines()) {
-        if (received_lines_.Take(session_.system().TickMs())) log_(line);
+        if (received_lines_.Take(session_.system().TickMs())) {
+            log_(devlink::TerminalSafe(devlink::Utf8FromLatin1(line)));
+        }
     }
     const std::uint32_t tick = session_.system().TickMs();
     refused_.log_lines += received_lines_.TakeHeldBack(tick);

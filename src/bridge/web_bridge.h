@@ -3,7 +3,8 @@
 // queue behind the operator), and see the switcher as the session's reads
 // announce it. The web server runs on a thread of its own; this side runs
 // on the session's, whose host waits on the wake socket beside its others
-// and calls Poll when it turns readable.
+// and calls CarryWaiting when it turns readable; the answers and the log's
+// lines follow in the session's turns.
 #pragma once
 
 #include <memory>
@@ -14,22 +15,22 @@
 
 #include "bounded_log.h"
 #include "log_budget.h"
-#include "osc_commands.h"
 #include "session/switcher_session.h"
-#include "wanted_toggles.h"
+#include "session_intake.h"
 #include "web/web_server.h"
 
 namespace bridge {
 
-// How long what was refused may wait for the log: a host whose other work
-// leaves it longer idle calls Poll at least this often.
-inline constexpr std::uint32_t kWebLogLookMs = 1000;
-// Toggle states asked for that wait for their read; more are answered 503.
-inline constexpr std::size_t kMaxWantedFromWeb = 64;
+// How long the server's lines (a wrong PIN) and what it refused may wait for
+// the log: the session's turns look at them at least this often. (The
+// refusals still make a line at most once a second.)
+inline constexpr std::uint32_t kWebLogLookMs = 200;
 
-class WebBridge final : private session::SessionObserver {
+class WebBridge final : private session::SessionObserver, private session::PeriodicWork {
   public:
-    WebBridge(session::SwitcherSession& session, web::WebOptions options, BridgeLog log);
+    // The intake is the session's: whatever a page or script asks for is
+    // decided there, as OSC's requests are.
+    WebBridge(SessionIntake& intake, web::WebOptions options, BridgeLog log);
     // Stops the server and logs what it refused since the last line.
     ~WebBridge() override;
     WebBridge(const WebBridge&) = delete;
@@ -38,15 +39,11 @@ class WebBridge final : private session::SessionObserver {
     // Listens; false, logged, when the port cannot be had.
     bool Open();
     std::uint16_t port() const { return server_.port(); }
-    // Readable when commands wait for Poll (a real socket, on loopback).
+    // Readable when commands wait for CarryWaiting (a real socket, on loopback).
     net::SocketHandle WakeSocket() const { return server_.WakeSocket(); }
-    // Carries out and answers the commands waiting, and logs what was
-    // refused; the log's lines may wait for the host's next turn.
-    void Poll();
-    // Poll's first half, for a host that runs the session's exchanges next:
-    // the commands are carried out and their answers kept until a frame has
-    // left (or the next Poll), so that handing them to the server's thread
-    // does not hold the frame back.
+    // Carries out the commands waiting. Their answers are kept until a frame
+    // has left, or until the end of the session's next turn, so that handing
+    // them to the server's thread does not hold the frame back.
     void CarryWaiting();
 
     // A take the session could not confirm, shown on the pages.
@@ -57,43 +54,35 @@ class WebBridge final : private session::SessionObserver {
   private:
     void OnRequestSent(const devlink::OperatorRequest& request, bool sent) override;
     void OnRecordRead(const session::RecordRead& read) override;
-    // Nothing while the answer waits for a state read.
-    std::optional<web::WebAnswer> Carry(const web::WebCall& call);
-    void WantState(const web::WebCall& call, const OscAction& action);
-    void Decide(const WantedToggles::Decision& decision);
-    // An answer is logged, then leaves with the next AnswerCarried, after the
-    // frames of the turn, or at once.
+    void Carry(const web::WebCall& call);
+    // An answer leaves with the next AnswerCarried, after the frames of the
+    // turn, or at once.
     enum class Leaves { kAfterTheFrames, kNow };
-    void Keep(const web::WebCall& call, web::WebAnswer answer, Leaves leaves);
+    void Keep(std::uint64_t id, const IntakeAnswer& answer, Leaves leaves);
     void AnswerCarried();
-    bool AutoRunning();
+    // In the session's turns: the answers carried, then what was refused.
+    std::optional<std::uint32_t> MsUntilDue() override;
+    void RunDue() override;
     void Publish();
     // A line at most every kRefusalLineMs, but for the last one.
     enum class Wait { kForTheLinesPause, kNo };
     void LogRefusals(Wait wait);
 
     session::SwitcherSession& session_;
+    ShowControlIntake& intake_;
     BridgeLog log_;
     web::WebServer server_;
     bool read_once_ = false;
     bool online_ = false;
     std::optional<std::uint32_t> silent_since_ms_;
     std::string unconfirmed_;
-    // An AUTO taken, until its take is confirmed (or its window has passed).
-    std::optional<std::uint32_t> auto_since_ms_;
-    bool auto_sent_ = false;
     LogBudget received_lines_;
     std::vector<std::pair<std::uint64_t, web::WebAnswer>> carried_;
-    // FTB 1 and STILL 0 wait for a read that begins after them, as on OSC.
-    WantedToggles wanted_;
-    struct WantedFromWeb {
-        web::WebCall call;
-        const StateToggle* toggle;
-        bool on;
-    };
-    std::vector<WantedFromWeb> wanting_;  // kMaxWantedFromWeb at most
+    bool carrying_ = false;  // in CarryWaiting: answers wait for the frames
     web::WebRefusals refused_;
     std::optional<std::uint32_t> last_refusal_line_ms_;
+    std::optional<std::uint32_t> last_look_ms_;
+    session::PeriodicRegistration timing_{session_, *this};
 };
 
 }  // namespace bridge

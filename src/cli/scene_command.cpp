@@ -5,9 +5,11 @@
 #include "link/terminal_text.h"
 #include "run.h"
 #include "scene/last_known.h"
+#include "scene/scene_capture.h"
 #include "scene/scene_file.h"
 #include "scene/scene_folder.h"
 #include "scene/scene_recall.h"
+#include "session/task_runner.h"
 
 namespace cli {
 namespace {
@@ -41,14 +43,6 @@ std::string ShowScene(const scene::Scene& held) {
     return text;
 }
 
-// Reads until one is answered; false after scene::kFirstReads.
-bool ReadOnce(session::SwitcherSession& session) {
-    for (int i = 0; i < scene::kFirstReads; ++i) {
-        if (session.Read() == StateRead::kTaken) return true;
-    }
-    return false;
-}
-
 int Failed(const WatchedSystem& system, std::ostream& err) {
     err << "vaz-ctl: scene: " << system.failure() << '\n';
     return kNetworkFailed;
@@ -61,7 +55,7 @@ int NoState(std::ostream& err) {
 
 int Save(const SceneCommand& command, session::SwitcherSession& session,
          const WatchedSystem& system, std::ostream& out, std::ostream& err) {
-    const bool read = ReadOnce(session);
+    const bool read = scene::ReadUntilAnswered(session);
     if (!system.failure().empty()) return Failed(system, err);
     if (!read) return NoState(err);
     const scene::Scene saved = scene::SceneOf(
@@ -81,7 +75,7 @@ int Recall(const SceneCommand& command, session::SwitcherSession& session,
     std::optional<scene::Scene> chosen = command.scene;
     if (!chosen) {
         // The state to restore is the newest kept that differs from now.
-        const bool read = ReadOnce(session);
+        const bool read = scene::ReadUntilAnswered(session);
         if (!system.failure().empty()) return Failed(system, err);
         if (!read) return NoState(err);
         auto choice = scene::ChooseLastKnown(scene::DataFolder(), session.switcher(),
@@ -105,22 +99,28 @@ int Recall(const SceneCommand& command, session::SwitcherSession& session,
         chosen = std::move(choice.scene);
     }
     if (command.dry_run) {
-        const bool read = ReadOnce(session);
+        const bool read = scene::ReadUntilAnswered(session);
         if (!system.failure().empty()) return Failed(system, err);
         if (!read) return NoState(err);
         out << scene::PreviewText(scene::PlanRecall(*chosen, session.record(), command.options))
             << '\n';
         return kDone;
     }
-    scene::SceneRecall recall(*chosen, command.options);
+    auto task = std::make_unique<scene::SceneRecall>(*chosen, command.options);
+    const scene::SceneRecall& recall = *task;
+    session::TaskRunner runner(session);
     bool shown = false;
-    while (recall.Turn(session)) {
-        if (!system.failure().empty()) return Failed(system, err);
-        if (!shown && recall.plan()) {
-            out << scene::PreviewText(*recall.plan()) << '\n' << std::flush;
-            shown = true;
-        }
+    const auto show_plan = [&] {
+        if (!system.failure().empty()) return;
+        out << scene::PreviewText(*recall.plan()) << '\n' << std::flush;
+        shown = true;
+    };
+    // Chosen and nothing else running: vaz-ctl runs this one task.
+    if (const auto why = runner.Start(std::move(task), {.progress = show_plan})) {
+        err << "vaz-ctl: scene recall: " << *why << '\n';
+        return kNoAnswer;
     }
+    runner.RunToEnd([&] { return system.failure().empty(); });
     if (!system.failure().empty()) return Failed(system, err);
     if (!recall.outcome().failure.empty()) {
         err << "vaz-ctl: scene recall: " << recall.outcome().failure << '\n';

@@ -1,9 +1,10 @@
 #include "vaz_ctl_command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <vector>
 
-#include "net/ipv4_text.h"
+#include "bridge/show_control_options.h"
 #include "vaz_version.h"
 
 namespace cli {
@@ -51,85 +52,53 @@ CLI::Validator NonEmpty() {
     return CLI::Validator([](std::string& text) { return text.empty() ? "is empty" : ""; }, "");
 }
 
-CLI::Validator Target() {
-    return CLI::Validator(
-        [](std::string& text) -> std::string {
-            if (bridge::ParseTarget(text)) return {};
-            return "expects an IPv4 address and a port: A.B.C.D:PORT";
-        },
-        "");
-}
-
-// serve's options, as CLI11 fills them in.
+// serve's options, as CLI11 fills them in: the show-control ones are taken
+// from CLI11's results afterwards, in the command line's order, as the panel
+// takes them.
 struct ServeOptions {
     CLI::App* app = nullptr;
-    std::uint16_t osc_port = bridge::kDefaultOscPort;
-    std::vector<std::string> feedback;
-    std::vector<std::string> tsl;
+    std::vector<const CLI::Option*> show_control;  // as bridge::ShowControlOptions()
     std::uint32_t follow_ms = bridge::kDefaultFollowMs;
-    std::uint16_t web_port = 0;
-    std::string web_bind;
-    std::optional<std::string> web_pin;  // given, even empty
 };
 
 void AddServe(CLI::App& app, ServeOptions& serve) {
     serve.app = app.add_subcommand(
         "serve", "the show-control bridge: OSC in, OSC feedback and TSL tally out, until stopped");
     serve.app->footer(kCommandFooter);
-    serve.app->add_option("--osc-port", serve.osc_port, "UDP port for OSC (default 9000)")
-        ->type_name("PORT");
-    serve.app
-        ->add_option("--feedback", serve.feedback,
-                     "send OSC feedback to A.B.C.D:PORT (repeat for more)")
-        ->type_name("A.B.C.D:PORT")
-        ->expected(1)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-        ->check(Target());
-    serve.app
-        ->add_option("--tsl", serve.tsl, "send TSL UMD 5.0 tally to A.B.C.D:PORT (repeat for more)")
-        ->type_name("A.B.C.D:PORT")
-        ->expected(1)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-        ->check(Target());
+    for (const bridge::ShowControlOption& option : bridge::ShowControlOptions()) {
+        CLI::Option* added = serve.app->add_option(std::string(option.name))
+                                 ->description(std::string(option.help))
+                                 ->type_name(std::string(option.value_name))
+                                 ->expected(1);
+        if (option.repeats) added->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        serve.show_control.push_back(added);
+    }
     serve.app
         ->add_option("--follow", serve.follow_ms,
                      "read the state every MS ms (default 500; 0: only at start and on /vaz/sync)")
         ->type_name("MS");
-    serve.app->add_option("--web-port", serve.web_port, "serve the web panel and API on TCP PORT")
-        ->type_name("PORT");
-    serve.app
-        ->add_option("--web-bind", serve.web_bind,
-                     "the web panel on this address only (default: every IPv4 address)")
-        ->type_name("A.B.C.D");
-    serve.app->add_option("--web-pin", serve.web_pin, "ask the web panel's users for this PIN")
-        ->type_name("PIN");
 }
 
 std::variant<bridge::BridgeOptions, UsageError> BridgeOptionsOf(const ServeOptions& serve) {
-    bridge::BridgeOptions options;
-    options.osc_port = serve.osc_port;
-    options.follow_ms = serve.follow_ms;
-    for (const std::string& target : serve.feedback) {
-        options.feedback.push_back(*bridge::ParseTarget(target));
-    }
-    for (const std::string& target : serve.tsl) options.tsl.push_back(*bridge::ParseTarget(target));
-    options.web_port = serve.web_port;
-    if (serve.web_pin) {
-        if (const auto problem = bridge::CheckWebPin(*serve.web_pin)) {
-            return UsageError{"serve: --web-pin: " + *problem};
+    const auto table = bridge::ShowControlOptions();
+    bridge::ShowControlChoice choice;
+    choice.options.follow_ms = serve.follow_ms;
+    // CLI11 notes each value as it takes it, so the n-th time an option is in
+    // this order is its n-th result.
+    std::vector<std::size_t> taken(table.size(), 0);
+    for (const CLI::Option* given : serve.app->parse_order()) {
+        const auto found = std::find(serve.show_control.begin(), serve.show_control.end(), given);
+        if (found == serve.show_control.end()) continue;
+        const auto index = static_cast<std::size_t>(found - serve.show_control.begin());
+        const std::string& value = given->results().at(taken[index]++);
+        if (const auto problem = choice.Take(table[index], value)) {
+            return UsageError{"serve: " + *problem};
         }
-        options.web_pin = web::SamePin(*serve.web_pin);
     }
-    if (!serve.web_bind.empty()) {
-        const auto bind = net::ParseIpv4(serve.web_bind);
-        if (!bind) return UsageError{"serve: --web-bind expects an IPv4 address: A.B.C.D"};
-        options.web_bind = *bind;
+    if (const auto problem = bridge::CheckShowControl(choice)) {
+        return UsageError{"serve: " + *problem};
     }
-    if (options.web_port == 0 && (!serve.web_bind.empty() || serve.web_pin)) {
-        return UsageError{"serve: --web-bind and --web-pin go with --web-port"};
-    }
-    if (const auto error = bridge::CheckOptions(options)) return UsageError{"serve: " + *error};
-    return options;
+    return choice.options;
 }
 
 struct DeviceSubcommand {

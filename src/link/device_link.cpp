@@ -27,69 +27,77 @@ bool DeviceLink::StartNetwork() {
 }
 
 bool DeviceLink::OpenSearchSocket() {
-    if (m_udpSockfd != net::kNoSocket) return true;
-    m_udpSockfd = system_.OpenUdp();
-    if (m_udpSockfd == net::kNoSocket) {
+    if (state_.m_udpSockfd != net::kNoSocket) return true;
+    state_.m_udpSockfd = system_.OpenUdp();
+    if (state_.m_udpSockfd == net::kNoSocket) {
         system_.Cleanup();
         return false;
     }
-    m_peer_addr = {kBroadcastAddress, kSwitcherPort};
-    system_.EnableBroadcast(m_udpSockfd);
-    if (!system_.BindAnyAddress(m_udpSockfd, kSwitcherPort)) {
+    state_.m_peer_addr = {kBroadcastAddress, kSwitcherPort};
+    system_.EnableBroadcast(state_.m_udpSockfd);
+    if (!system_.BindAnyAddress(state_.m_udpSockfd, kSwitcherPort)) {
         Trace("bind  socket fail \n");
         return false;
     }
-    system_.SetNonBlocking(m_udpSockfd);
+    system_.SetNonBlocking(state_.m_udpSockfd);
     return true;
 }
 
 bool DeviceLink::OpenDeviceSocket() {
-    if (m_udpSockfd != net::kNoSocket) {
+    if (state_.m_udpSockfd != net::kNoSocket) {
         Trace("m_udpSockfd have on live \n");
         return true;
     }
-    m_udpSockfd = system_.OpenUdp();
-    if (m_udpSockfd == net::kNoSocket) {
+    state_.m_udpSockfd = system_.OpenUdp();
+    if (state_.m_udpSockfd == net::kNoSocket) {
         system_.Cleanup();
         Trace("socket fun err \n");
         return false;
     }
-    m_peer_addr = {};
+    state_.m_peer_addr = {};
     // An index without a record behind it (the list's "No Device Found"
     // entry chosen after a search) selects no device either.
     const std::optional<std::uint32_t> device_ip =
-        m_device_index < 0
+        state_.m_device_index < 0
             ? std::nullopt
-            : net::ParseIpv4(IpTextOf(m_device_table[static_cast<std::size_t>(m_device_index)]));
+            : net::ParseIpv4(
+                  IpTextOf(state_.m_device_table[static_cast<std::size_t>(state_.m_device_index)]));
     if (!device_ip) {
         messages_.ShowErrorMessage("Please choose a device", "Err");
-        system_.Close(m_udpSockfd);
-        m_udpSockfd = net::kNoSocket;
+        system_.Close(state_.m_udpSockfd);
+        state_.m_udpSockfd = net::kNoSocket;
         return false;
     }
-    m_peer_addr = {*device_ip, kSwitcherPort};
-    if (!system_.BindAnyAddress(m_udpSockfd, kSwitcherPort)) {
+    state_.m_peer_addr = {*device_ip, kSwitcherPort};
+    if (!system_.BindAnyAddress(state_.m_udpSockfd, kSwitcherPort)) {
         Trace("bind err\n");
         return false;
     }
-    system_.SetNonBlocking(m_udpSockfd);
+    system_.SetNonBlocking(state_.m_udpSockfd);
     return true;
 }
 
 void DeviceLink::CloseLinkSocket() {
-    if (m_udpSockfd == net::kNoSocket) return;
-    system_.Close(m_udpSockfd);
-    m_udpSockfd = net::kNoSocket;
+    if (state_.m_udpSockfd == net::kNoSocket) return;
+    system_.Close(state_.m_udpSockfd);
+    state_.m_udpSockfd = net::kNoSocket;
+}
+
+void DeviceLink::Choose(int index) {
+    state_.m_device_index = static_cast<std::int8_t>(index & 0xFF);
+    CloseLinkSocket();
 }
 
 const DeviceRecord& DeviceLink::SelectedDevice() const {
     static const DeviceRecord kNone{};
-    return m_device_index < 0 ? kNone : m_device_table[static_cast<std::size_t>(m_device_index)];
+    return state_.m_device_index < 0
+               ? kNone
+               : state_.m_device_table[static_cast<std::size_t>(state_.m_device_index)];
 }
 
 int DeviceLink::SendRequestFrame(const Frame& frame) {
-    const int sent = system_.SendTo(m_udpSockfd, frame.view(), m_peer_addr);
-    if (sent_listener_) sent_listener_(frame, sent);
+    const int sent = system_.SendTo(state_.m_udpSockfd, frame.view(), state_.m_peer_addr);
+    if (sent_listener_) sent_listener_(sent);
     return sent;
 }
 
@@ -143,12 +151,12 @@ std::optional<Acknowledgement> DeviceLink::AwaitAcknowledgement(std::uint8_t cod
             break;
         }
         buffer.fill(0);
-        const net::Received received = system_.ReceiveFrom(m_udpSockfd, buffer);
+        const net::Received received = system_.ReceiveFrom(state_.m_udpSockfd, buffer);
         if (received.status != net::ReceiveStatus::kDatagram) {
-            system_.WaitReadable(m_udpSockfd, Remaining(start, kAckWaitMs));
+            system_.WaitReadable(state_.m_udpSockfd, Remaining(start, kAckWaitMs));
             continue;
         }
-        if (received.from.ip != m_peer_addr.ip) continue;  // another host: no answer
+        if (received.from.ip != state_.m_peer_addr.ip) continue;  // another host: no answer
         const std::span<const std::uint8_t> datagram(buffer.data(), received.size);
         if (ByteAt(datagram, kCodeOffset) != code) {
             Trace("the cmd is not right \n");
@@ -158,7 +166,7 @@ std::optional<Acknowledgement> DeviceLink::AwaitAcknowledgement(std::uint8_t cod
             Acknowledgement{code, ByteAt(datagram, kStatusOffset),
                             ByteAt(datagram, kValueLowOffset), ByteAt(datagram, kValueHighOffset)};
         Trace(answer->succeeded() ? "send ok \n" : "send error \n");
-        StoreAcknowledgement(*answer, *this);
+        StoreAcknowledgement(*answer, state_);
         break;
     }
     CloseLinkSocket();

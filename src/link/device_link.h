@@ -1,7 +1,6 @@
 // The link with the switchers: one UDP socket, opened for each exchange and
 // closed after it, the device table of the last search and the state record
-// of the selected switcher. The main window owns it and hands it to the panel
-// and the pages; tools and the bridge use it the same way.
+// of the selected switcher, all private to it. The switcher session owns it.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +39,7 @@ struct Acknowledgement {
     bool succeeded() const { return status == 0; }
 };
 
-// The link's state, plain data.
+// The link's state, plain data, private to the link.
 struct LinkState {
     net::SocketHandle m_udpSockfd = net::kNoSocket;
     net::Endpoint m_peer_addr;
@@ -65,11 +64,11 @@ enum class StateRead {
     kAbandoned,  // given up before its deadline: the record keeps its values
 };
 
-// Told of every request frame the moment it has left (bytes sent, or -1),
-// before the exchange pauses or waits for its answer.
-using SentListener = std::function<void(const Frame& frame, int sent)>;
+// Told the moment each request frame has left (bytes sent, or -1), before
+// the exchange pauses or waits for its answer.
+using SentListener = std::function<void(int sent)>;
 
-class DeviceLink : public LinkState {
+class DeviceLink {
   public:
     DeviceLink(net::System& system, LinkMessages& messages)
         : system_(system), messages_(messages) {}
@@ -96,9 +95,25 @@ class DeviceLink : public LinkState {
     std::optional<Acknowledgement> SendAckedPosition(std::uint8_t code, std::uint16_t position);
 
     SearchResult SearchDevices();
+    // What the last search found: the table, and how many entries it holds.
+    const DeviceTable& device_table() const { return state_.m_device_table; }
+    std::uint8_t device_count() const { return state_.m_device_count; }
 
+    // The entry chosen, -1 for none.
+    std::int8_t chosen_index() const { return state_.m_device_index; }
+    // Chooses a found entry (its list row), or none with -1; closes the socket.
+    void Choose(int index);
     // The selected device's record; an all-zero record when none is selected.
     const DeviceRecord& SelectedDevice() const;
+
+    // Between exchanges it never is.
+    bool socket_open() const { return state_.m_udpSockfd != net::kNoSocket; }
+    // The address last sent to or heard from.
+    const net::Endpoint& peer() const { return state_.m_peer_addr; }
+
+    // What the last read and the acknowledgements since left.
+    const SwitcherAllData& record() const { return state_.m_switcher_all_data; }
+    void ClearRecord() { state_.m_switcher_all_data = {}; }
 
     // Whole-state read; true when a reply was taken.
     bool ReadState();
@@ -109,6 +124,9 @@ class DeviceLink : public LinkState {
     net::System& system() { return system_; }
 
   private:
+    // Tests stage tables and records without a switcher.
+    friend struct LinkTestAccess;
+
     std::optional<Acknowledgement> AwaitAcknowledgement(std::uint8_t code, std::uint32_t start,
                                                         const Frame& frame);
     void RecordSearchAnswer(std::span<const std::uint8_t> answer, int& entries);
@@ -120,6 +138,7 @@ class DeviceLink : public LinkState {
     net::System& system_;
     LinkMessages& messages_;
     SentListener sent_listener_;
+    LinkState state_;
 };
 
 // Traces the PIP position the state record holds, as XPOS and YPOS.

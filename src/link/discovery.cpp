@@ -36,9 +36,9 @@ void DeviceLink::RecordSearchAnswer(std::span<const std::uint8_t> answer, int& e
     for (const std::size_t name_length : SearchAnswerNameLengths(answer)) {
         // The table and the list stop at 128 devices; further entries are dropped.
         if (static_cast<std::size_t>(entries) >= kDeviceTableSize) return;
-        DeviceRecord& record = m_device_table[static_cast<std::size_t>(entries)];
+        DeviceRecord& record = state_.m_device_table[static_cast<std::size_t>(entries)];
         record = {};
-        const std::string ip_text = net::FormatIpv4(m_peer_addr.ip);
+        const std::string ip_text = net::FormatIpv4(state_.m_peer_addr.ip);
         std::memcpy(record.ipText, ip_text.data(),
                     std::min(ip_text.size(), sizeof record.ipText - 1));
         record.devType = answer[kDevTypeOffset];
@@ -48,17 +48,17 @@ void DeviceLink::RecordSearchAnswer(std::span<const std::uint8_t> answer, int& e
         record.name.assign(name.begin(), name.end());
         Trace("nameLength = %d  \n", static_cast<int>(name_length));
         ++entries;
-        ++m_device_count;
+        ++state_.m_device_count;
     }
 }
 
 SearchResult DeviceLink::SearchDevices() {
     CloseLinkSocket();
-    m_device_index = -1;
-    m_device_table = {};
+    state_.m_device_index = -1;
+    state_.m_device_table = {};
     const std::uint32_t start = system_.TickMs();
     const Frame request = BuildSearchRequest(system_.Now());
-    m_device_count = 0;
+    state_.m_device_count = 0;
     int entries = 0;
     if (!OpenSearchSocket()) {
         messages_.ShowErrorMessage("Create socket err", "Err");
@@ -66,17 +66,17 @@ SearchResult DeviceLink::SearchDevices() {
         return {};
     }
     Trace("create socket success \n");
-    system_.SendTo(m_udpSockfd, request.view(), m_peer_addr);
+    system_.SendTo(state_.m_udpSockfd, request.view(), state_.m_peer_addr);
 
     std::array<std::uint8_t, kSearchBufferSize> buffer{};
     while (!Elapsed(start, kSearchWaitMs)) {
         buffer.fill(0);
-        const net::Received received = system_.ReceiveFrom(m_udpSockfd, buffer);
+        const net::Received received = system_.ReceiveFrom(state_.m_udpSockfd, buffer);
         if (received.status != net::ReceiveStatus::kDatagram) {
-            system_.WaitReadable(m_udpSockfd, Remaining(start, kSearchWaitMs));
+            system_.WaitReadable(state_.m_udpSockfd, Remaining(start, kSearchWaitMs));
             continue;
         }
-        m_peer_addr = received.from;
+        state_.m_peer_addr = received.from;
         const std::span<const std::uint8_t> datagram(buffer.data(), received.size);
         if (IsSearchAnswer(datagram)) {
             Trace("recvBuf[4] = %x \n ", ByteAt(datagram, kDevTypeOffset));
@@ -85,10 +85,10 @@ SearchResult DeviceLink::SearchDevices() {
         system_.SleepMs(kSearchAnswerPauseMs);
     }
     Trace("time over \n");
-    if (entries > 0) m_device_index = 0;
-    Trace("m_device_index = %d \n", m_device_index);
+    if (entries > 0) state_.m_device_index = 0;
+    Trace("m_device_index = %d \n", state_.m_device_index);
     CloseLinkSocket();
-    return {true, m_device_count};
+    return {true, state_.m_device_count};
 }
 
 void TraceSearchOver() {

@@ -16,7 +16,7 @@ StateRead DeviceLink::ReadStateUnless(const std::function<bool()>& abandoned) {
     const std::uint32_t start = system_.TickMs();
     const Frame request = BuildRequest(SelectedDevice(), CMD_READ_STATE);
     OpenDeviceSocket();
-    system_.SendTo(m_udpSockfd, request.view(), m_peer_addr);
+    system_.SendTo(state_.m_udpSockfd, request.view(), state_.m_peer_addr);
 
     bool taken = false;
     for (;;) {
@@ -24,11 +24,11 @@ StateRead DeviceLink::ReadStateUnless(const std::function<bool()>& abandoned) {
             Trace("wait time over \n");
             break;
         }
-        const net::Received received = system_.ReceiveFrom(m_udpSockfd, buffer);
+        const net::Received received = system_.ReceiveFrom(state_.m_udpSockfd, buffer);
         if (received.status != net::ReceiveStatus::kDatagram ||
-            received.from.ip != m_peer_addr.ip) {
+            received.from.ip != state_.m_peer_addr.ip) {
             if (received.status != net::ReceiveStatus::kDatagram) {
-                system_.WaitReadable(m_udpSockfd, Remaining(start, kStateReadWaitMs));
+                system_.WaitReadable(state_.m_udpSockfd, Remaining(start, kStateReadWaitMs));
                 if (abandoned()) {
                     Trace("state read abandoned \n");
                     CloseLinkSocket();
@@ -51,7 +51,8 @@ StateRead DeviceLink::ReadStateUnless(const std::function<bool()>& abandoned) {
             continue;
         }
         for (std::size_t i = 0; i < kSwitcherFields.size(); ++i) {
-            m_switcher_all_data.*kSwitcherFields[i].member = datagram[kStateRecordOffset + i];
+            state_.m_switcher_all_data.*kSwitcherFields[i].member =
+                datagram[kStateRecordOffset + i];
         }
         taken = true;
         break;
@@ -61,7 +62,7 @@ StateRead DeviceLink::ReadStateUnless(const std::function<bool()>& abandoned) {
         for (const SwitcherField& field : kSwitcherFields) {
             Trace(field.hex ? "m_p_glo_main_set_or_get_dlg->m_switcher_all_data.%s = %x \n"
                             : "m_p_glo_main_set_or_get_dlg->m_switcher_all_data.%s = %d \n",
-                  field.name, m_switcher_all_data.*field.member);
+                  field.name, state_.m_switcher_all_data.*field.member);
         }
     }
     return taken ? StateRead::kTaken : StateRead::kNoAnswer;

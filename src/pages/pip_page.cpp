@@ -30,12 +30,12 @@ void FillList(QComboBox* combo, std::span<const devlink::CodedValue> table, std:
     if (const auto text = devlink::TextOf(table, value)) combo->setEditText(CodedText(*text));
 }
 
-// Sends the code of the chosen item and waits for the switcher's answer,
-// which the link stores and traces.
+// Sends the code of the chosen item through the host, as a recall's goes,
+// and waits for the switcher's answer, which the link stores and traces.
 void SendChoice(session::SwitcherSession* session, const QComboBox* combo,
                 std::span<const devlink::CodedValue> table, std::uint8_t command) {
     const std::optional<std::uint8_t> code = ChosenCode(combo, table);
-    if (session::SessionOrTrace(session) != nullptr && code) session->SendAcked(command, *code);
+    if (session::SessionOrTrace(session) != nullptr && code) session->SubmitAcked({command, *code});
 }
 
 }  // namespace
@@ -138,7 +138,7 @@ void class_switcher_pip::OnPositionReleased(bool horizontal) {
     if (session == nullptr) return;
     const auto position =
         static_cast<std::uint16_t>((horizontal ? m_slider_x : m_slider_y)->value());
-    session->SendAckedPosition(horizontal ? devlink::CMD_PIP_X : devlink::CMD_PIP_Y, position);
+    session->SubmitAcked({horizontal ? devlink::CMD_PIP_X : devlink::CMD_PIP_Y, position});
 }
 
 bool class_switcher_pip::PreTranslateMessage(WindowMessage* pMsg) {

@@ -35,6 +35,6 @@ bool Class_switcher_reso::OnInitDialog() {
 void Class_switcher_reso::OnSelchangeReso() {
     const std::optional<std::uint8_t> code = ChosenCode(m_combo_reso, devlink::kOutputFormats);
     if (session::SessionOrTrace(session_) != nullptr && code) {
-        session_->SendAcked(devlink::CMD_OUTPUT_RESO, *code);
+        session_->SubmitAcked({devlink::CMD_OUTPUT_RESO, *code});
     }
 }

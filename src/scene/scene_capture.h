@@ -1,8 +1,9 @@
-// Saving a scene where no exchange may wait (show control's requests): the
-// state read that a scene is made from, as a task in the session's turns.
+// The state read that a scene is made from: read until one is answered, at
+// most kFirstReads times, at once where the host may wait (the window menu,
+// vaz-ctl) or as a task in the session's turns where no exchange may wait
+// (show control's requests).
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include "scene.h"
@@ -10,17 +11,20 @@
 
 namespace scene {
 
+// Reads until one is answered: a scene is what the switcher shows.
+bool ReadUntilAnswered(session::SwitcherSession& session);
+
 class SceneCapture final : public session::SessionTask {
   public:
-    // Called once as it ends: the scene of the switcher's state, or nothing
-    // when no read was answered.
-    using OnEnd = std::function<void(const std::optional<Scene>&)>;
-    explicit SceneCapture(OnEnd on_end) : on_end_(std::move(on_end)) {}
-
+    std::string_view what() const override { return "a save"; }
     bool Turn(session::SwitcherSession& session) override;
+    std::optional<std::string> failure() const override;
+    // Once ended: the scene of the switcher's state, or nothing when no read
+    // was answered.
+    const std::optional<Scene>& captured() const { return captured_; }
 
   private:
-    OnEnd on_end_;
+    std::optional<Scene> captured_;
     int reads_ = 0;
     bool ended_ = false;
 };

@@ -15,19 +15,16 @@ void AddOnce(std::vector<const SceneSetting*>& settings, const SceneSetting* set
     }
 }
 
+// Through the host's sink: in the panel, a request lights its key's lamps
+// whoever started the recall.
 void Send(session::SwitcherSession& session, const SceneRequest& request) {
-    const auto byte = static_cast<std::uint8_t>(request.value.value_or(0));
-    if (devlink::FindCommand(request.code)->exchange != devlink::Exchange::kAcked) {
-        devlink::OperatorRequest one{request.code, std::nullopt};
-        if (request.value) one.argument = byte;
-        session.Send(one);
+    if (devlink::FindCommand(request.code)->exchange == devlink::Exchange::kAcked) {
+        session.SubmitAcked({request.code, request.value.value_or(0)});
         return;
     }
-    if (request.code == devlink::CMD_PIP_X || request.code == devlink::CMD_PIP_Y) {
-        session.SendAckedPosition(request.code, request.value.value_or(0));
-    } else {
-        session.SendAcked(request.code, byte);
-    }
+    devlink::OperatorRequest one{request.code, std::nullopt};
+    if (request.value) one.argument = static_cast<std::uint8_t>(*request.value);
+    session.Submit(one);
 }
 
 }  // namespace
@@ -49,8 +46,18 @@ bool SceneRecall::Turn(session::SwitcherSession& session) {
         case Phase::kEnded:
             return false;
     }
-    if (ended() && on_end_) on_end_(*this);
     return !ended();
+}
+
+std::optional<std::string> SceneRecall::failure() const {
+    if (outcome_.failure.empty()) return std::nullopt;
+    return outcome_.failure;
+}
+
+bool SceneRecall::TakeProgress() {
+    if (plan_told_ || !plan_) return false;
+    plan_told_ = true;
+    return true;
 }
 
 void SceneRecall::FirstRead(session::SwitcherSession& session) {

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <deque>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,10 +41,13 @@ class SceneRecall final : public session::SessionTask {
   public:
     SceneRecall(Scene scene, RecallOptions options);
 
+    std::string_view what() const override { return "a recall"; }
     // One exchange with the chosen switcher. False once the recall has ended.
     bool Turn(session::SwitcherSession& session) override;
-    // Called once, as the recall ends.
-    void SetOnEnd(std::function<void(const SceneRecall&)> on_end) { on_end_ = std::move(on_end); }
+    // Why it ended with nothing sent: no read was answered.
+    std::optional<std::string> failure() const override;
+    // Once, as the first read gives the plan.
+    bool TakeProgress() override;
     bool ended() const { return phase_ == Phase::kEnded; }
     // Once the first read has been taken.
     const std::optional<RecallPlan>& plan() const { return plan_; }
@@ -79,7 +81,7 @@ class SceneRecall final : public session::SessionTask {
     int reads_since_send_ = 0;
     std::optional<devlink::SwitcherAllData> last_read_;
     RecallOutcome outcome_;
-    std::function<void(const SceneRecall&)> on_end_;
+    bool plan_told_ = false;
 };
 
 }  // namespace scene

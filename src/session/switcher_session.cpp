@@ -1,17 +1,45 @@
 #include "switcher_session.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "link/command_catalogue.h"
 #include "link/command_effects.h"
 #include "link/trace.h"
 #include "take_confirmation.h"
 
 namespace session {
+namespace {
+
+// An operator's request travels in a control frame with no payload or a
+// one-byte one; other frames (positions, the address change) are no request.
+std::optional<devlink::OperatorRequest> OperatorRequestOf(std::uint8_t code,
+                                                          std::span<const std::uint8_t> payload) {
+    if (payload.size() > 1) return std::nullopt;
+    devlink::OperatorRequest request{code, std::nullopt};
+    if (!payload.empty()) request.argument = payload.front();
+    return request;
+}
+
+// A raw frame tells its request only through its bytes.
+std::optional<devlink::OperatorRequest> OperatorRequestIn(const devlink::Frame& frame) {
+    if (frame.size != devlink::kControlFrameLength &&
+        frame.size != devlink::kControlFrameLength + 1) {
+        return std::nullopt;
+    }
+    return OperatorRequestOf(
+        frame.bytes[devlink::kCodeOffset],
+        frame.view().subspan(devlink::kPayloadOffset, frame.size - devlink::kControlFrameLength));
+}
+
+}  // namespace
 
 SwitcherSession::SwitcherSession(net::System& system, devlink::LinkMessages& messages)
     : system_(system), link_(system, messages) {
-    link_.SetSentListener(
-        [this](const devlink::Frame& frame, int sent) { AnnounceSent(frame, sent); });
+    link_.SetSentListener([this](int sent) {
+        const auto request = std::exchange(sending_, std::nullopt);
+        if (request) AnnounceSent(*request, sent);
+    });
     confirmation_ = std::make_unique<TakeConfirmation>(*this);
 }
 
@@ -19,17 +47,16 @@ SwitcherSession::~SwitcherSession() = default;
 
 std::span<const devlink::DeviceRecord> SwitcherSession::found() const {
     const std::size_t count =
-        std::min<std::size_t>(link_.m_device_count, link_.m_device_table.size());
-    return {link_.m_device_table.data(), count};
+        std::min<std::size_t>(link_.device_count(), link_.device_table().size());
+    return {link_.device_table().data(), count};
 }
 
 void SwitcherSession::Choose(int index) {
-    link_.m_device_index = static_cast<std::int8_t>(index & 0xFF);
-    link_.CloseLinkSocket();
+    link_.Choose(index);
 }
 
 bool SwitcherSession::has_switcher() const {
-    return link_.m_device_index >= 0 && link_.m_device_index < link_.m_device_count;
+    return link_.chosen_index() >= 0 && link_.chosen_index() < link_.device_count();
 }
 
 bool SwitcherSession::OpenLink() {
@@ -44,25 +71,31 @@ int SwitcherSession::Send(const devlink::OperatorRequest& request,
     const devlink::Frame frame =
         request.argument ? devlink::BuildRequest(device, request.code, *request.argument)
                          : devlink::BuildRequest(device, request.code);
+    sending_ = request;
     return link_.SendCommand(frame, before_close);
 }
 
 int SwitcherSession::SendFrame(const devlink::Frame& frame) {
+    sending_ = OperatorRequestIn(frame);
     return link_.SendCommand(frame);
 }
 
 std::optional<devlink::Acknowledgement> SwitcherSession::SendAcked(
     std::uint8_t code, std::span<const std::uint8_t> payload) {
+    sending_ = OperatorRequestOf(code, payload);
     return Acknowledged(code, link_.SendAckedCommand(code, payload));
 }
 
 std::optional<devlink::Acknowledgement> SwitcherSession::SendAcked(std::uint8_t code,
                                                                    std::uint8_t argument) {
+    sending_ = devlink::OperatorRequest{code, argument};
     return Acknowledged(code, link_.SendAckedCommand(code, argument));
 }
 
 std::optional<devlink::Acknowledgement> SwitcherSession::SendAckedPosition(std::uint8_t code,
                                                                            std::uint16_t position) {
+    // A position is a page's setting, never announced.
+    sending_.reset();
     return Acknowledged(code, link_.SendAckedPosition(code, position));
 }
 
@@ -77,7 +110,7 @@ std::optional<devlink::Acknowledgement> SwitcherSession::Acknowledged(
 }
 
 void SwitcherSession::ClearRecord() {
-    link_.m_switcher_all_data = {};
+    link_.ClearRecord();
     expected_ = {};
 }
 
@@ -167,10 +200,26 @@ std::optional<std::uint32_t> SwitcherSession::MsUntilDue() const {
         const std::uint32_t left = gone >= kMinReadIntervalMs ? 0 : kMinReadIntervalMs - gone;
         due = std::min(due.value_or(left), left);
     }
+    for (PeriodicWork* work : periodic_) {
+        if (const std::optional<std::uint32_t> work_due = work->MsUntilDue()) {
+            due = std::min(due.value_or(*work_due), *work_due);
+        }
+    }
     return due;
 }
 
 bool SwitcherSession::RunDue() {
+    // Nested (an exchange of the turn runs the host's event loop): the
+    // session's own part only.
+    if (in_turn_) return RunTurn();
+    in_turn_ = true;
+    const bool ran = RunTurn();
+    in_turn_ = false;
+    RunPeriodicWork();
+    return ran;
+}
+
+bool SwitcherSession::RunTurn() {
     if (follow_.TakeDue(system_.TickMs())) FollowNow();
     if (RunNext()) return true;
     // A task reads as well as sends: only at a moment when anything may run.
@@ -178,6 +227,28 @@ bool SwitcherSession::RunDue() {
     SessionTask* task = task_;
     if (!task->Turn(*this) && task_ == task) task_ = nullptr;
     return true;
+}
+
+void SwitcherSession::AddPeriodicWork(PeriodicWork& work) {
+    periodic_.push_back(&work);
+    WakeUp();
+}
+
+void SwitcherSession::RemovePeriodicWork(const PeriodicWork& work) {
+    std::erase(periodic_, &work);
+}
+
+void SwitcherSession::RunPeriodicWork() {
+    // An operator's exchange runs outside RunDue: its socket is open and the
+    // host busy meanwhile. (A tool may open the socket ahead of any exchange.)
+    if (link_open() && host_->CalmNow() == Calm::kBusy) return;
+    in_turn_ = true;
+    // Work may be removed by work done before it.
+    for (PeriodicWork* work : std::vector(periodic_)) {
+        if (std::find(periodic_.begin(), periodic_.end(), work) == periodic_.end()) continue;
+        if (work->MsUntilDue() == std::optional<std::uint32_t>{0}) work->RunDue();
+    }
+    in_turn_ = false;
 }
 
 bool SwitcherSession::StartTask(SessionTask& task) {
@@ -189,6 +260,17 @@ bool SwitcherSession::StartTask(SessionTask& task) {
 
 void SwitcherSession::StopTask(const SessionTask& task) {
     if (task_ == &task) task_ = nullptr;
+}
+
+void SwitcherSession::Submit(const devlink::OperatorRequest& request) {
+    if (!host_->Submit(request)) Send(request);
+}
+
+std::optional<devlink::Acknowledgement> SwitcherSession::SubmitAcked(const AckedRequest& request) {
+    if (request.code == devlink::CMD_PIP_X || request.code == devlink::CMD_PIP_Y) {
+        return SendAckedPosition(request.code, request.value);
+    }
+    return SendAcked(request.code, static_cast<std::uint8_t>(request.value));
 }
 
 bool SwitcherSession::RunNext() {
@@ -241,16 +323,7 @@ devlink::StateRead SwitcherSession::ReadAndAnnounce(bool background) {
     return outcome;
 }
 
-void SwitcherSession::AnnounceSent(const devlink::Frame& frame, int sent) {
-    // Operator requests: a control frame with no payload or a one-byte one.
-    if (frame.size != devlink::kControlFrameLength &&
-        frame.size != devlink::kControlFrameLength + 1) {
-        return;
-    }
-    devlink::OperatorRequest request{frame.bytes[devlink::kCodeOffset], std::nullopt};
-    if (frame.size > devlink::kControlFrameLength) {
-        request.argument = frame.bytes[devlink::kPayloadOffset];
-    }
+void SwitcherSession::AnnounceSent(const devlink::OperatorRequest& request, int sent) {
     expected_ = devlink::AppliedAsSent(expected_, request);
     for (SessionObserver* observer : std::vector(observers_)) {
         observer->OnRequestSent(request, sent >= 0);

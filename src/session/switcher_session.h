@@ -10,12 +10,15 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange_queue.h"
 #include "follow_schedule.h"
 #include "link/device_link.h"
 #include "link/operator_commands.h"
+#include "periodic_work.h"
 #include "session_host.h"
 #include "session_observer.h"
 
@@ -23,6 +26,14 @@ namespace session {
 
 class TakeConfirmation;
 struct Unconfirmed;
+
+// A setting the switcher acknowledges (PIP size, border, position, output
+// format): its code and value, a position in two bytes.
+struct AckedRequest {
+    std::uint8_t code = 0;
+    std::uint16_t value = 0;
+    friend bool operator==(const AckedRequest&, const AckedRequest&) = default;
+};
 
 // Reads asked from outside (AskSync) begin at least this far apart, whoever
 // asks: a flood of syncs costs the switcher no more than this.
@@ -35,8 +46,15 @@ class SwitcherSession;
 class SessionTask {
   public:
     virtual ~SessionTask() = default;
+    // What it is, as a refusal names what runs: "a recall".
+    virtual std::string_view what() const = 0;
     // One exchange; false once the task has ended.
     virtual bool Turn(SwitcherSession& session) = 0;
+    // Once ended: why it did not do its work; nothing when it did.
+    virtual std::optional<std::string> failure() const = 0;
+    // True once each time it has moved on to something its host may tell
+    // (a recall's plan, known once the first read is taken).
+    virtual bool TakeProgress() { return false; }
 };
 
 class SwitcherSession {
@@ -52,17 +70,17 @@ class SwitcherSession {
     std::span<const devlink::DeviceRecord> found() const;
     // Chooses a found entry (its list row), or none with -1; closes the link.
     void Choose(int index);
-    std::int8_t chosen_index() const { return link_.m_device_index; }
+    std::int8_t chosen_index() const { return link_.chosen_index(); }
     bool has_switcher() const;
     // The chosen switcher's record; all zero when none is chosen.
     const devlink::DeviceRecord& switcher() const { return link_.SelectedDevice(); }
     // The address the link last sent to or heard from.
-    std::uint32_t peer_ip() const { return link_.m_peer_addr.ip; }
+    std::uint32_t peer_ip() const { return link_.peer().ip; }
     // Opens the link's socket ahead of an exchange, so that a tool can stop
     // before anything is sent when the port is taken.
     bool OpenLink();
     // Whether the link's socket is open: between exchanges it never is.
-    bool link_open() const { return link_.m_udpSockfd != net::kNoSocket; }
+    bool link_open() const { return link_.socket_open(); }
 
     // The operator's requests, sent at once.
     int Send(const devlink::OperatorRequest& request,
@@ -76,7 +94,7 @@ class SwitcherSession {
 
     // A state read now, as a new panel and SYNCHORN make it.
     devlink::StateRead Read();
-    const devlink::SwitcherAllData& record() const { return link_.m_switcher_all_data; }
+    const devlink::SwitcherAllData& record() const { return link_.record(); }
     // A new panel starts from an all-zero record.
     void ClearRecord();
     // The record as our requests since the last read leave it (an AUTO
@@ -123,18 +141,36 @@ class SwitcherSession {
     bool confirming_takes() const;
     // Nothing waits to be confirmed.
     bool takes_settled() const;
-    // How long until something is due: 0 while an exchange waits, nothing
-    // while only a new request or ask can bring work.
+    // How long until something is due, the periodic work's included: 0
+    // while an exchange waits, nothing while only a new request or ask can
+    // bring work.
     std::optional<std::uint32_t> MsUntilDue() const;
     // One turn: the follow read when it is due, then the next waiting
-    // exchange if the host's moment allows one. True when one ran.
+    // exchange if the host's moment allows one, then the periodic work that
+    // is due, after the turn's frames. True when an exchange or a task's
+    // turn ran.
     bool RunDue();
+    // Work done in RunDue when it says it is due, in the order added; its
+    // owner removes it before it goes (PeriodicRegistration does both).
+    void AddPeriodicWork(PeriodicWork& work);
+    void RemovePeriodicWork(const PeriodicWork& work);
+    // Registered work became due sooner: the host looks again.
+    void PeriodicWorkDueSooner() const { WakeUp(); }
     // Runs the task in the session's turns until it ends; false, and nothing
     // changes, while another runs. The caller keeps it alive meanwhile.
     bool StartTask(SessionTask& task);
     // Ends a task before its time (its owner is going away).
     void StopTask(const SessionTask& task);
     bool task_running() const { return task_ != nullptr; }
+    // The task running, or null.
+    const SessionTask* task() const { return task_; }
+
+    // A task's or a page's request, carried out as the host's own (the
+    // panel: its key's lamps and timers, then the frame), or sent as it is.
+    void Submit(const devlink::OperatorRequest& request);
+    // A setting the switcher acknowledges, from a page or a task: sent and
+    // its acknowledgement waited for, a position in its two bytes.
+    std::optional<devlink::Acknowledgement> SubmitAcked(const AckedRequest& request);
 
     void AddObserver(SessionObserver& observer);
     void RemoveObserver(SessionObserver& observer);
@@ -146,9 +182,13 @@ class SwitcherSession {
     friend struct SessionTestAccess;
 
     devlink::StateRead ReadAndAnnounce(bool background);
-    void AnnounceSent(const devlink::Frame& frame, int sent);
+    void AnnounceSent(const devlink::OperatorRequest& request, int sent);
     void WakeUp() const;
     bool SyncTooSoon() const;
+    // The follow read when due, then the queue, then the task.
+    bool RunTurn();
+    // Runs the periodic work that is due, unless an exchange is under way.
+    void RunPeriodicWork();
     // A sync asked too soon joins the queue once its interval has passed.
     void QueueDeferredSync();
     // An acknowledgement stored the switcher's own value: the expected record takes it.
@@ -157,6 +197,9 @@ class SwitcherSession {
 
     net::System& system_;
     devlink::DeviceLink link_;
+    // The request of the exchange under way, announced the moment its frame
+    // has left; none for frames that carry no operator's request.
+    std::optional<devlink::OperatorRequest> sending_;
     ExchangeQueue queue_;
     SessionHost default_host_;
     SessionHost* host_ = &default_host_;
@@ -165,6 +208,10 @@ class SwitcherSession {
     devlink::SwitcherAllData expected_;
     FollowSchedule follow_;
     SessionTask* task_ = nullptr;
+    std::vector<PeriodicWork*> periodic_;
+    // In a turn or in periodic work: an exchange may run the host's event
+    // loop, and with it RunDue again.
+    bool in_turn_ = false;
     std::optional<std::uint32_t> last_sync_ms_;  // when the last sync's read began
     bool sync_queued_ = false;                   // the read queued answers a sync
     bool sync_deferred_ = false;                 // a sync waits out kMinReadIntervalMs

@@ -4,7 +4,6 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
-#include "link/terminal_text.h"
 #include "web_origin.h"
 #include "web_routes.h"
 #include "websocket_session.h"
@@ -19,8 +18,6 @@ using tcp = asio::ip::tcp;
 namespace {
 
 constexpr std::string_view kCookieName = "vaz_session";
-// What the log shows of a received path.
-constexpr std::size_t kShownTargetBytes = 64;
 // The first read of a request: small, so an idle connection holds little.
 constexpr std::size_t kFirstReadBytes = 512;
 // After a refusal that closes, what the peer still sends is read and
@@ -34,8 +31,9 @@ std::string JsonError(std::string_view why) {
     return std::string("{\"error\":\"") + std::string(why) + "\"}";
 }
 
-std::string Shown(std::string_view received) {
-    return devlink::TerminalSafe(devlink::Utf8FromLatin1(received.substr(0, kShownTargetBytes)));
+// As received: the lines' taker makes them safe to show (TakeLogLines).
+std::string Bounded(std::string_view received) {
+    return std::string(received.substr(0, kLoggedPartBytes));
 }
 
 // The value of one cookie in a Cookie header, or empty.
@@ -134,13 +132,14 @@ void HttpSession::Handle(Request request) {
     const std::string_view host = request[http::field::host];
     if (!OriginAllowed(request[http::field::origin], host)) {
         server_.Count(&WebRefusals::origin);
-        server_.Log("web: refused " + Shown(request.method_string()) + " " +
-                    Shown(request.target()) + " from " + peer_ + ": Origin " +
-                    Shown(request[http::field::origin]) + " is not this host " + Shown(host));
+        server_.Log("web: refused " + Bounded(request.method_string()) + " " +
+                    Bounded(request.target()) + " from " + peer_ + ": Origin " +
+                    Bounded(request[http::field::origin]) + " is not this host " + Bounded(host));
         Reply(http::status::forbidden, JsonError("not from this panel's own page"));
         return;
     }
-    Route route = RouteOf(request.method_string(), request.target());
+    Route route =
+        RouteOf(request.method_string(), request.target(), server_.options.offers_command);
     switch (route.kind) {
         case Route::Kind::kPage:
             Reply(http::status::ok, std::string(route.page->body), false, route.page->content_type);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "link/operator_commands.h"
-
 namespace web {
 namespace {
 
@@ -12,9 +10,9 @@ bool IsPathCharacter(char c) {
            c == '_' || c == '/';
 }
 
-// The words of a command path, or nothing when it is not one: the first a
-// word of the operator's command table (or sync), each of bounded size.
-std::vector<std::string> SplitCommand(std::string_view path) {
+// The words of a command path, or nothing when it is not one: the first an
+// offered word, each of bounded size.
+std::vector<std::string> SplitCommand(std::string_view path, const CommandOffer& offered) {
     std::vector<std::string> words;
     while (!path.empty()) {
         const std::size_t slash = path.find('/');
@@ -28,9 +26,7 @@ std::vector<std::string> SplitCommand(std::string_view path) {
         if (path.empty()) return {};  // a trailing slash
     }
     if (words.empty()) return {};
-    if (words.front() != "sync" && devlink::FindOperatorCommand(words.front()) == nullptr) {
-        return {};
-    }
+    if (!offered || !offered(words.front())) return {};
     return words;
 }
 
@@ -50,7 +46,7 @@ Route Only(std::string_view method, std::string_view wanted, Route::Kind kind,
 
 }  // namespace
 
-Route RouteOf(std::string_view method, std::string_view target) {
+Route RouteOf(std::string_view method, std::string_view target, const CommandOffer& offered) {
     const std::string_view path = target.substr(0, target.find('?'));
     if (path.empty() || path.front() != '/' ||
         !std::all_of(path.begin(), path.end(), IsPathCharacter)) {
@@ -64,14 +60,14 @@ Route RouteOf(std::string_view method, std::string_view target) {
     const std::string_view rest = path.substr(kApiPrefix.size());
     if (rest == "state") return Only(method, "GET", Route::Kind::kState);
     if (rest == "login") return Only(method, "POST", Route::Kind::kLogin);
-    std::vector<std::string> words = SplitCommand(rest);
+    std::vector<std::string> words = SplitCommand(rest, offered);
     if (words.empty()) return {};
     return Only(method, "POST", Route::Kind::kCommand, nullptr, std::move(words));
 }
 
-std::vector<std::string> CommandWordsOf(std::string_view message) {
+std::vector<std::string> CommandWordsOf(std::string_view message, const CommandOffer& offered) {
     if (message.empty() || !std::all_of(message.begin(), message.end(), IsPathCharacter)) return {};
-    return SplitCommand(message);
+    return SplitCommand(message, offered);
 }
 
 }  // namespace web

@@ -3,6 +3,7 @@
 // WebSocket. Nothing else is served.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,12 +34,17 @@ struct Route {
     std::string_view allow;
 };
 
+// Whether a command's first word ("pgm") is one the API offers. The server
+// knows no commands of its own: its user says which; none offers nothing.
+using CommandOffer = std::function<bool(std::string_view first_word)>;
+
 // The route of a request. The query is ignored; a path with anything but
-// letters, digits, '-', '_' and '/' in it is none of ours.
-Route RouteOf(std::string_view method, std::string_view target);
+// letters, digits, '-', '_' and '/' in it is none of ours, and so is a
+// command whose first word is not offered.
+Route RouteOf(std::string_view method, std::string_view target, const CommandOffer& offered);
 
 // A WebSocket message is a command's path after /api/ ("pgm/3"): its words,
-// or nothing when it is not a command.
-std::vector<std::string> CommandWordsOf(std::string_view message);
+// or nothing when it is not an offered command.
+std::vector<std::string> CommandWordsOf(std::string_view message, const CommandOffer& offered);
 
 }  // namespace web

@@ -4,7 +4,8 @@
 // that thread takes them (TakeCalls), carries them out in the session's
 // queue and answers each one (Answer). It need not look for them: the wake
 // socket turns readable when a command waits. Everything received is bounded; what
-// is refused is counted for the log, never written to it raw.
+// is refused is counted for the log, and what the log lines show of it is
+// left for their taker to make safe.
 #pragma once
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "pin_guard.h"
+#include "web_routes.h"
 
 namespace web {
 
@@ -48,6 +50,9 @@ inline constexpr std::chrono::seconds kRequestDeadline{10};
 inline constexpr std::size_t kMaxWaitingCalls = 64;
 // Log lines waiting for the session's thread; the rest are counted.
 inline constexpr std::size_t kMaxWaitingLogLines = 64;
+// What a log line holds of each received part of a request (its method,
+// path, Origin, Host).
+inline constexpr std::size_t kLoggedPartBytes = 64;
 
 // A check against a PIN held in memory (given on the command line),
 // compared without ending at the first difference, so that the time a
@@ -62,6 +67,9 @@ struct WebOptions {
     // What the PIN's lock-out and the sessions' lifetime go by; none: the
     // steady clock (tests stop it).
     std::function<GuardClock::time_point()> clock = {};
+    // The commands the API offers, by their first word; called on the
+    // server's I/O thread. None: every command path is 404.
+    CommandOffer offers_command = {};
 };
 
 // A command from a page or a script, for the session's thread.
@@ -125,6 +133,10 @@ class WebServer {
     // first), and the pages' message, pushed to every page open.
     void PublishState(std::string record_json, std::string page_message);
     WebRefusals TakeRefusals();
+    // What was refused in a way worth a line, each naming the peer. What a
+    // line holds of a request is as received, each part cut to
+    // kLoggedPartBytes: raw bytes, to be made safe before they reach a
+    // terminal.
     std::vector<std::string> TakeLogLines();
     // A new PIN (none: no PIN asked) for the logins to come; every session
     // the old one opened ends, and the pages it let in are closed.

@@ -113,7 +113,7 @@ void WebSocketSession::OnRead(beast::error_code error) {
 }
 
 void WebSocketSession::Take(const std::string& text) {
-    std::vector<std::string> words = CommandWordsOf(text);
+    std::vector<std::string> words = CommandWordsOf(text, server_.options.offers_command);
     if (words.empty()) {
         Send(R"({"type":"answer","status":404,"body":{"error":"no such command"}})");
         return;

@@ -47,7 +47,15 @@ std::optional<std::string> TokenSentTo(const net::FakeSystem& system, net::Endpo
     return token;
 }
 
-FreshBridge::FreshBridge() : bridge(system, host, Options(), [](std::string_view) {}) {}
+FreshBridge::FreshBridge()
+    : intake(system, host, [](std::string_view) {}),
+      bridge(system, host, intake, Options(), [](std::string_view) {}) {}
+
+void FreshBridge::Read(devlink::StateRead outcome, const devlink::SwitcherAllData& state) {
+    host.read_waits = false;
+    bridge.OnStateRead(outcome, state);
+    intake.OnStateRead(outcome, state);
+}
 
 void FreshBridge::Osc(net::Endpoint from, const bridge::OscMessage& message) {
     system.DeliverTo(0, from, kOscPort, bridge::EncodeOscMessage(message));
@@ -55,8 +63,15 @@ void FreshBridge::Osc(net::Endpoint from, const bridge::OscMessage& message) {
 }
 
 BridgeTest::BridgeTest()
-    : bridge_(system_, host_, Options(),
+    : intake_(system_, host_, [this](std::string_view line) { log_.emplace_back(line); }),
+      bridge_(system_, host_, intake_, Options(),
               [this](std::string_view line) { log_.emplace_back(line); }) {}
+
+void BridgeTest::Read(devlink::StateRead outcome, const devlink::SwitcherAllData& state) {
+    host_.read_waits = false;
+    bridge_.OnStateRead(outcome, state);
+    intake_.OnStateRead(outcome, state);
+}
 
 void BridgeTest::Osc(const bridge::OscMessage& message, net::Endpoint from) {
     system_.DeliverTo(0, from, kOscPort, bridge::EncodeOscMessage(message));

@@ -30,13 +30,25 @@ constexpr net::Endpoint At(std::uint32_t ip, std::uint16_t port) {
     return {ip, port};
 }
 
-class RecordingHost : public bridge::BridgeHost {
+// The bridge's host and the intake's: a switcher always there, a queue that
+// takes everything and reads that end when the test says; a read asked while
+// one waits joins it, as in the session.
+class RecordingHost : public bridge::BridgeHost, public bridge::IntakeHost {
   public:
-    void SendRequest(const devlink::OperatorRequest& request) override {
+    bool HasSwitcher() const override { return true; }
+    bool Submit(const devlink::OperatorRequest& request) override {
         requests.push_back(request);
+        return true;
     }
-    void ReadState() override { ++reads; }
+    bool AskRead() override {
+        if (read_waits) return true;
+        read_waits = true;
+        ++reads;
+        return false;
+    }
+    void ReadState() override { AskRead(); }
     bool ExchangeRunning() const override { return exchange_running; }
+    bool TakesSettled() const override { return true; }
     void Scene(bool save, const std::string& name) override {
         scenes.push_back((save ? "save " : "recall ") + name);
     }
@@ -44,6 +56,7 @@ class RecordingHost : public bridge::BridgeHost {
     std::vector<devlink::OperatorRequest> requests;
     std::vector<std::string> scenes;
     int reads = 0;
+    bool read_waits = false;  // asked, and not yet ended
     bool exchange_running = false;
 };
 
@@ -63,9 +76,12 @@ struct FreshBridge {
     FreshBridge();
     // An OSC message from the endpoint, read at once.
     void Osc(net::Endpoint from, const bridge::OscMessage& message);
+    // A state read ended, as the session tells the bridge and the intake.
+    void Read(devlink::StateRead outcome, const devlink::SwitcherAllData& state);
 
     net::FakeSystem system;
     RecordingHost host;
+    bridge::ShowControlIntake intake;
     bridge::Bridge bridge;
 };
 
@@ -84,12 +100,15 @@ class BridgeTest : public testing::Test {
     std::vector<testing_support::ReadTslPacket> TallyPackets();
     std::vector<std::string> TallyHex();
 
+    // A state read ended, as the session tells the bridge and the intake.
+    void Read(devlink::StateRead outcome, const devlink::SwitcherAllData& state);
     void Mark() { mark_ = system_.sent().size(); }
     int LogCount(const std::string& fragment) const;
 
     net::FakeSystem system_;
     RecordingHost host_;
     std::vector<std::string> log_;
+    bridge::ShowControlIntake intake_;
     bridge::Bridge bridge_;
     std::size_t mark_ = 0;
 };

@@ -34,17 +34,17 @@ struct Pc {
     }
 
     void Start(const bridge::BridgeOptions& options) {
-        bridge = std::make_unique<bridge::SessionBridge>(session, options, [](std::string_view) {});
+        bridge = std::make_unique<bridge::SessionBridge>(intake, options, [](std::string_view) {});
         ASSERT_TRUE(bridge->Open());
         session.ConfirmTakes([](const session::Unconfirmed&) {});
         bridge->SetConfirming(true);
     }
 
-    // One turn of the serve loop: the bridge's timing, then the session's
-    // and the OSC socket, a bounded number of exchanges.
+    // One turn of the serve loop: the OSC socket, then the session's turns
+    // (the bridge's timing among them) and the socket between them, a
+    // bounded number of exchanges.
     void Turn() {
         if (!bridge) return;
-        bridge->Tick();
         bridge->OnOscReadable();
         for (std::size_t i = 0; i <= session::kMaxWaitingRequests && session.RunDue(); ++i) {
             bridge->OnOscReadable();
@@ -75,6 +75,7 @@ struct Pc {
     net::FakeSystem system;
     testing_support::RecordingWindows windows;
     session::SwitcherSession session{system, windows};
+    bridge::SessionIntake intake{session, [](std::string_view) {}};
     std::unique_ptr<bridge::SessionBridge> bridge;
 };
 

@@ -96,10 +96,10 @@ TEST_F(BridgeTest, TallyOnEveryChangeAndOnceASecondOneDisplayAPacket) {
     Mark();
     bridge_.OnStateRead(kTaken, State(3, 9));
     system_.AdvanceMs(999);
-    bridge_.Tick();
+    bridge_.RunDue();
     EXPECT_TRUE(TallyPackets().empty());
     system_.AdvanceMs(1);
-    bridge_.Tick();
+    bridge_.RunDue();
     EXPECT_EQ(TallyHex(), refresh);
 
     Mark();
@@ -113,29 +113,29 @@ TEST_F(BridgeTest, TallyOnEveryChangeAndOnceASecondOneDisplayAPacket) {
 // Following's reads at their interval are the session's; the bridge asks
 // for the first at once and for those /vaz/sync wants, one at a time.
 TEST_F(BridgeTest, TheFirstReadAtOnceAndSyncReadsOneAtATime) {
-    bridge_.Tick();
+    bridge_.RunDue();
     EXPECT_EQ(host_.reads, 1) << "the first read at once";
     system_.AdvanceMs(600);
-    bridge_.Tick();
+    bridge_.RunDue();
     Osc({"/vaz/sync", {}});
     EXPECT_EQ(host_.reads, 1) << "not while one is asked for";
-    bridge_.OnStateRead(kTaken, State(1, 2));
+    Read(kTaken, State(1, 2));
     system_.AdvanceMs(600);
     Osc({"/vaz/sync", {}});
     EXPECT_EQ(host_.reads, 2);
-    bridge_.OnStateRead(kTaken, State(1, 2));
+    Read(kTaken, State(1, 2));
     system_.AdvanceMs(bridge::kDefaultFollowMs * 3);
-    bridge_.Tick();
+    bridge_.RunDue();
     EXPECT_EQ(host_.reads, 2) << "following is the session's";
 }
 
 TEST_F(BridgeTest, AnAbandonedReadTeachesNothingAndTheNextOneIsAsked) {
-    bridge_.OnStateRead(kTaken, State(1, 2));
-    bridge_.Tick();
+    Read(kTaken, State(1, 2));
+    bridge_.RunDue();
     EXPECT_EQ(host_.reads, 1);
     Mark();
-    bridge_.OnStateRead(devlink::StateRead::kAbandoned, State(4, 4));
-    bridge_.OnStateRead(devlink::StateRead::kNoLink, State(4, 4));
+    Read(devlink::StateRead::kAbandoned, State(4, 4));
+    Read(devlink::StateRead::kNoLink, State(4, 4));
     EXPECT_TRUE(FeedbackTo(kFeedback).empty());
     EXPECT_TRUE(TallyPackets().empty());
     Osc({"/vaz/sync", {}});
@@ -153,7 +153,7 @@ TEST_F(BridgeTest, BadMessagesAreLoggedSafelyAndAFloodOfThemCapped) {
     EXPECT_TRUE(host_.requests.empty());
     EXPECT_EQ(log_.size(), opening + bridge::kReceivedLinesPerSecond);
     system_.AdvanceMs(1000);
-    bridge_.Tick();
+    bridge_.RunDue();
     EXPECT_EQ(LogCount("81 more lines about received datagrams not shown"), 1);
 }
 
@@ -169,7 +169,7 @@ TEST_F(BridgeTest, OneCallTakesABoundedNumberOfDatagrams) {
     // A flood of good commands must not flood the log either.
     EXPECT_EQ(LogCount("/vaz/cut: sending CUT"), bridge::kReceivedLinesPerSecond);
     system_.AdvanceMs(1000);
-    bridge_.Tick();
+    bridge_.RunDue();
     const std::size_t held = 2 * bridge::kMaxDatagramsPerPoll + 3 - bridge::kReceivedLinesPerSecond;
     EXPECT_EQ(LogCount(std::to_string(held) + " more lines about received datagrams not shown"), 1);
 }
@@ -227,7 +227,8 @@ TEST(BridgeOpen, SixteenTargetsOfEachKindAreLoggedInShortLines) {
         options.tsl.push_back(At(0xC0A8C900 + i, static_cast<std::uint16_t>(61000 + i)));
     }
     std::vector<std::string> log;
-    bridge::Bridge bridge(system, host, options,
+    bridge::ShowControlIntake intake(system, host, [](std::string_view) {});
+    bridge::Bridge bridge(system, host, intake, options,
                           [&log](std::string_view line) { log.emplace_back(line); });
     ASSERT_TRUE(bridge.Open());
     std::string all;
@@ -245,7 +246,8 @@ TEST(BridgeOwnPort, DatagramsFromTheBridgesOwnPortAreIgnored) {
     net::FakeSystem system;
     system.local_addresses = kHost;
     RecordingHost host;
-    bridge::Bridge bridge(system, host, Options(), [](std::string_view) {});
+    bridge::ShowControlIntake intake(system, host, [](std::string_view) {});
+    bridge::Bridge bridge(system, host, intake, Options(), [](std::string_view) {});
     ASSERT_TRUE(bridge.Open());
     for (const net::Endpoint from :
          {At(0x0A4D0005, kOscPort), At(0x7F000001, kOscPort), At(0x0A4D0005, 8999)}) {
@@ -282,7 +284,8 @@ TEST(BridgeOpen, RefusesTargetsNoOneMaySendTo) {
         options.feedback = c.feedback;
         options.tsl = c.tsl;
         std::vector<std::string> log;
-        bridge::Bridge bridge(system, host, options,
+        bridge::ShowControlIntake intake(system, host, [](std::string_view) {});
+        bridge::Bridge bridge(system, host, intake, options,
                               [&log](std::string_view line) { log.emplace_back(line); });
         EXPECT_EQ(bridge.Open(), c.refused == nullptr) << (c.refused ? c.refused : "opens");
         if (c.refused != nullptr) {
@@ -298,7 +301,8 @@ TEST(BridgeOpen, FailsWhenThePortCannotBeHad) {
     system.fail_bind = true;
     RecordingHost host;
     std::vector<std::string> log;
-    bridge::Bridge bridge(system, host, Options(),
+    bridge::ShowControlIntake intake(system, host, [](std::string_view) {});
+    bridge::Bridge bridge(system, host, intake, Options(),
                           [&log](std::string_view line) { log.emplace_back(line); });
     EXPECT_FALSE(bridge.Open());
     EXPECT_EQ(bridge.OscSocket(), net::kNoSocket);

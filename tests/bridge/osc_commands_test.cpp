@@ -14,9 +14,9 @@
 
 namespace {
 
-using bridge::OscAction;
 using bridge::OscMessage;
 using bridge::OscValue;
+using bridge::RequestAction;
 using devlink::OperatorRequest;
 
 OscValue I(std::int64_t value) {
@@ -97,8 +97,9 @@ std::string Shown(const OscMessage& message) {
 
 TEST(OscCommands, EachAddressSendsThePanelKeysRequest) {
     for (const RequestCase& c : RequestCases()) {
-        const OscAction action = bridge::InterpretOscMessage(c.message);
-        ASSERT_EQ(action.kind, OscAction::Kind::kRequest) << Shown(c.message) << ": " << action.why;
+        const RequestAction action = bridge::InterpretOscMessage(c.message);
+        ASSERT_EQ(action.kind, RequestAction::Kind::kRequest)
+            << Shown(c.message) << ": " << action.why;
         EXPECT_EQ(action.request, c.request) << Shown(c.message);
     }
 }
@@ -114,19 +115,19 @@ TEST(OscCommands, EveryOperatorCommandHasAnAddressCase) {
 TEST(OscCommands, SyncSubscribeAndButtonReleases) {
     struct Case {
         OscMessage message;
-        OscAction::Kind kind;
+        RequestAction::Kind kind;
     };
     const std::vector<Case> cases = {
-        {{"/vaz/sync", {}}, OscAction::Kind::kSync},
-        {{"/vaz/sync", {F(1.0)}}, OscAction::Kind::kSync},
-        {{"/vaz/subscribe", {}}, OscAction::Kind::kSubscribe},
-        {{"/vaz/subscribe", {I(1)}}, OscAction::Kind::kSubscribe},
-        {{"/vaz/subscribe", {I(0)}}, OscAction::Kind::kRelease},
-        {{"/vaz/cut", {F(0.0)}}, OscAction::Kind::kRelease},
-        {{"/vaz/auto", {I(0)}}, OscAction::Kind::kRelease},
-        {{"/vaz/sync", {true}}, OscAction::Kind::kSync},
-        {{"/vaz/subscribe", {false}}, OscAction::Kind::kRelease},
-        {{"/vaz/cut", {false}}, OscAction::Kind::kRelease},
+        {{"/vaz/sync", {}}, RequestAction::Kind::kSync},
+        {{"/vaz/sync", {F(1.0)}}, RequestAction::Kind::kSync},
+        {{"/vaz/subscribe", {}}, RequestAction::Kind::kSubscribe},
+        {{"/vaz/subscribe", {I(1)}}, RequestAction::Kind::kSubscribe},
+        {{"/vaz/subscribe", {I(0)}}, RequestAction::Kind::kRelease},
+        {{"/vaz/cut", {F(0.0)}}, RequestAction::Kind::kRelease},
+        {{"/vaz/auto", {I(0)}}, RequestAction::Kind::kRelease},
+        {{"/vaz/sync", {true}}, RequestAction::Kind::kSync},
+        {{"/vaz/subscribe", {false}}, RequestAction::Kind::kRelease},
+        {{"/vaz/cut", {false}}, RequestAction::Kind::kRelease},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(bridge::InterpretOscMessage(c.message).kind, c.kind) << Shown(c.message);
@@ -149,8 +150,8 @@ TEST(OscCommands, FtbAndStillWithAnArgumentAskForAState) {
         {{"/vaz/still", {false}}, "still", false}, {{"/vaz/still", {F(-0.2)}}, "still", false},
     };
     for (const Case& c : cases) {
-        const OscAction action = bridge::InterpretOscMessage(c.message);
-        ASSERT_EQ(action.kind, OscAction::Kind::kSetState)
+        const RequestAction action = bridge::InterpretOscMessage(c.message);
+        ASSERT_EQ(action.kind, RequestAction::Kind::kSetState)
             << Shown(c.message) << ": " << action.why;
         ASSERT_NE(action.toggle, nullptr);
         EXPECT_EQ(action.toggle->word, c.word) << Shown(c.message);
@@ -160,20 +161,21 @@ TEST(OscCommands, FtbAndStillWithAnArgumentAskForAState) {
 }
 
 TEST(OscCommands, ScenesAreSavedAndRecalledByName) {
-    const OscAction recall =
+    const RequestAction recall =
         bridge::InterpretOscMessage({"/vaz/scene/recall", {S("the sermon-2")}});
-    ASSERT_EQ(recall.kind, OscAction::Kind::kScene) << recall.why;
+    ASSERT_EQ(recall.kind, RequestAction::Kind::kScene) << recall.why;
     EXPECT_FALSE(recall.scene_save);
     EXPECT_EQ(recall.scene_name, "the sermon-2");
-    const OscAction save = bridge::InterpretOscMessage({"/vaz/scene/save", {S("break_1")}});
-    ASSERT_EQ(save.kind, OscAction::Kind::kScene) << save.why;
+    const RequestAction save = bridge::InterpretOscMessage({"/vaz/scene/save", {S("break_1")}});
+    ASSERT_EQ(save.kind, RequestAction::Kind::kScene) << save.why;
     EXPECT_TRUE(save.scene_save);
     EXPECT_EQ(save.scene_name, "break_1");
 }
 
 TEST(OscCommands, ConfirmCarriesItsToken) {
-    const OscAction action = bridge::InterpretOscMessage({"/vaz/confirm", {S("1f0c9a4e7b2d3c85")}});
-    EXPECT_EQ(action.kind, OscAction::Kind::kConfirm);
+    const RequestAction action =
+        bridge::InterpretOscMessage({"/vaz/confirm", {S("1f0c9a4e7b2d3c85")}});
+    EXPECT_EQ(action.kind, RequestAction::Kind::kConfirm);
     EXPECT_EQ(action.token, "1f0c9a4e7b2d3c85");
 }
 
@@ -250,8 +252,8 @@ TEST(OscCommands, BadMessagesAreRefusedWithAReason) {
         {"", {}},
     };
     for (const OscMessage& message : refused) {
-        const OscAction action = bridge::InterpretOscMessage(message);
-        EXPECT_EQ(action.kind, OscAction::Kind::kRefused) << Shown(message);
+        const RequestAction action = bridge::InterpretOscMessage(message);
+        EXPECT_EQ(action.kind, RequestAction::Kind::kRefused) << Shown(message);
         EXPECT_NE(action.why, "") << Shown(message);
     }
 }

@@ -22,7 +22,9 @@ TEST(SilentSwitcher, TheLogSaysWhyOnceForEachSilence) {
     ASSERT_EQ(session.Search().found, 1u);
     session.Choose(0);
     std::vector<std::string> log;
-    bridge::SessionBridge bridge(session, {},
+    bridge::SessionIntake intake(session,
+                                 [&log](std::string_view line) { log.emplace_back(line); });
+    bridge::SessionBridge bridge(intake, {},
                                  [&log](std::string_view line) { log.emplace_back(line); });
     const auto told = [&log] {
         return std::count_if(log.begin(), log.end(), [](const std::string& line) {

@@ -61,7 +61,7 @@ TEST_F(BridgeTest, ARenewalNeedsNoNewTokenAndEveryValueComesAtMostOnceASecond) {
     Osc(Subscribe(), kTablet);
     EXPECT_TRUE(FeedbackTo(kTablet).empty()) << "no token, and every value at most once a second";
     system_.AdvanceMs(bridge::kEveryValueIntervalMs);
-    bridge_.Tick();
+    bridge_.RunDue();
     EXPECT_EQ(FeedbackTo(kTablet), bridge::FeedbackMessages(State(1, 2), true))
         << "every value again, a second later";
     EXPECT_EQ(bridge_.subscribers().size(), 1u) << "but not listed twice";
@@ -69,7 +69,7 @@ TEST_F(BridgeTest, ARenewalNeedsNoNewTokenAndEveryValueComesAtMostOnceASecond) {
     Mark();
     Osc(Subscribe(), kFeedback);
     system_.AdvanceMs(bridge::kEveryValueIntervalMs);
-    bridge_.Tick();
+    bridge_.RunDue();
     EXPECT_EQ(FeedbackTo(kFeedback), bridge::FeedbackMessages(State(1, 2), true))
         << "a feedback target asks for every value without a token";
 }
@@ -78,13 +78,13 @@ TEST_F(BridgeTest, ASubscriptionLapsesUnlessRenewed) {
     bridge_.OnStateRead(kTaken, State(1, 2));
     SubscribeConfirmed(kTablet);
     system_.AdvanceMs(50'000);
-    bridge_.Tick();
+    bridge_.RunDue();
     Osc(Subscribe(), kTablet);
     system_.AdvanceMs(bridge::kSubscriptionLapsesAfterMs - 1);
-    bridge_.Tick();
+    bridge_.RunDue();
     EXPECT_EQ(bridge_.subscribers().size(), 1u) << "renewed 50 s in";
     system_.AdvanceMs(1);
-    bridge_.Tick();
+    bridge_.RunDue();
     EXPECT_TRUE(bridge_.subscribers().empty());
     EXPECT_EQ(LogCount("subscriber 10.77.0.2:8000 dropped: not renewed for 60 s"), 1);
 
@@ -217,7 +217,7 @@ TEST(BridgeSubscribe, AForgedSourceGetsOneShortMessage) {
         EXPECT_EQ(tokens(), c.tokens_at_once) << c.name;
         for (int tick = 0; tick < 100; ++tick) {
             system.AdvanceMs(100);
-            bridge.Tick();
+            bridge.RunDue();
             if (tick == 49) subscribe_all();
         }
         EXPECT_EQ(tokens(), c.tokens_in_ten_seconds) << c.name;
@@ -272,7 +272,7 @@ TEST(BridgeSubscribe, ConfirmedSubscribersAreBounded) {
         EXPECT_EQ(EveryValueSends(system, before), c.every_value_at_once) << c.name;
         for (int tick = 0; tick < 100; ++tick) {
             system.AdvanceMs(100);
-            bridge.Tick();
+            bridge.RunDue();
         }
         EXPECT_EQ(EveryValueSends(system, before), c.every_value_in_ten_seconds) << c.name;
         EXPECT_EQ(bridge.subscribers(),
@@ -361,7 +361,7 @@ TEST(BridgeSubscribe, AFloodOfForgedSubscribesKeepsNoNewcomerOut) {
             fresh.Osc(newcomer, ConfirmWith(*token));
         }
         system.AdvanceMs(kFloodEveryMs - (ms % kNewcomerEveryMs < kFloodEveryMs ? 10 : 0));
-        fresh.bridge.Tick();
+        fresh.bridge.RunDue();
     }
     EXPECT_EQ(fresh.bridge.subscribers(), newcomers);
     for (const net::Endpoint& from : forged) {

@@ -92,7 +92,7 @@ TEST(BridgeWantedState, TheKeyOnlyWhenAReadAfterTheMessageShowsTheSwitcherElsewh
         bridge::Bridge& bridge = fresh.bridge;
         RecordingHost& host = fresh.host;
         ASSERT_TRUE(bridge.Open());
-        bridge.OnStateRead(kTaken, State(1, 2));
+        fresh.Read(kTaken, State(1, 2));
         for (const Event& event : c.events) {
             if (const auto* message = std::get_if<OscMessage>(&event)) {
                 fresh.Osc(kDesk, *message);
@@ -100,7 +100,7 @@ TEST(BridgeWantedState, TheKeyOnlyWhenAReadAfterTheMessageShowsTheSwitcherElsewh
                 devlink::SwitcherAllData state = State(1, 2);
                 state.FTB = read->ftb;
                 state.StillState = read->still;
-                bridge.OnStateRead(read->outcome, state);
+                fresh.Read(read->outcome, state);
             } else if (const auto* advance = std::get_if<Advance>(&event)) {
                 system.AdvanceMs(advance->ms);
             } else {
@@ -113,13 +113,13 @@ TEST(BridgeWantedState, TheKeyOnlyWhenAReadAfterTheMessageShowsTheSwitcherElsewh
 }
 
 TEST_F(BridgeTest, AWantedStateIsLoggedWithWhatCameOfIt) {
-    bridge_.OnStateRead(kTaken, State(1, 2));
+    Read(kTaken, State(1, 2));
     Osc(Ftb(std::int64_t{1}));
     devlink::SwitcherAllData on = State(1, 2);
     on.FTB = 1;
-    bridge_.OnStateRead(kTaken, on);
+    Read(kTaken, on);
     Osc(Still(std::int64_t{1}));
-    bridge_.OnStateRead(kTaken, on);
+    Read(kTaken, on);
     EXPECT_EQ(LogCount("osc 10.77.0.1:53000: /vaz/ftb 1: FTB on wanted, reading the state first"),
               1);
     EXPECT_EQ(LogCount("FTB on wanted: the switcher is there already, nothing sent"), 1);

@@ -32,7 +32,8 @@ class WebWantedStateTest : public testing::Test {
     WebWantedStateTest()
         : switcher_(switchers_.Add(FakeSwitcher("SIM1", kDeviceA, sim::Identity{0x42, 0x01, 0x21},
                                                 sim::DefaultSwitcherState()))),
-          web_(harness_.session, LoopbackOptions(), [](std::string_view) {}) {
+          intake_(harness_.session, [](std::string_view) {}),
+          web_(intake_, LoopbackOptions(), [](std::string_view) {}) {
         harness_.SelectDevice(0, kDeviceA, 0x42, 0x01);
     }
 
@@ -56,7 +57,7 @@ class WebWantedStateTest : public testing::Test {
             return HttpConnection(port).Exchange(RawRequest("POST", target, port));
         });
         while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
-            web_.Poll();
+            web_.CarryWaiting();
             while (harness_.session.RunDue()) {
             }
         }
@@ -75,6 +76,7 @@ class WebWantedStateTest : public testing::Test {
     testing_support::SessionHarness harness_;
     testing_support::FakeSwitchers switchers_{harness_.system};
     FakeSwitcher& switcher_;
+    bridge::SessionIntake intake_;
     bridge::WebBridge web_;
 };
 
@@ -133,7 +135,7 @@ TEST_F(WebWantedStateTest, SyncsFromTheWebAndFromOscCostOneReadPerInterval) {
     bridge::BridgeOptions options;
     options.osc_port = kOscPort;
     options.follow_ms = 0;
-    bridge::SessionBridge osc(harness_.session, options, [](std::string_view) {});
+    bridge::SessionBridge osc(intake_, options, [](std::string_view) {});
     ASSERT_TRUE(osc.Open());
     const auto reads = [this] { return Sent(devlink::CMD_READ_STATE); };
     const auto session_turns = [this] {
@@ -146,8 +148,7 @@ TEST_F(WebWantedStateTest, SyncsFromTheWebAndFromOscCostOneReadPerInterval) {
         session_turns();
     };
     const auto web_sync = [&] { return Post("/api/sync"); };
-    osc.Tick();  // the bridge's first read
-    session_turns();
+    session_turns();  // the bridge's first read
 
     struct Case {
         const char* name;

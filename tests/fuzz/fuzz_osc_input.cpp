@@ -17,13 +17,17 @@ constexpr net::Endpoint kDesk{0x0A4D0001, 53000};
 constexpr net::Endpoint kFeedback{0x7F000001, 9001};
 constexpr net::Endpoint kTally{0x7F000001, 9100};
 
-class RecordingHost final : public bridge::BridgeHost {
+class RecordingHost final : public bridge::BridgeHost, public bridge::IntakeHost {
   public:
-    void SendRequest(const devlink::OperatorRequest& request) override {
+    bool HasSwitcher() const override { return true; }
+    bool Submit(const devlink::OperatorRequest& request) override {
         requests.push_back(request);
+        return true;
     }
+    bool AskRead() override { return false; }
     void ReadState() override {}
     bool ExchangeRunning() const override { return false; }
+    bool TakesSettled() const override { return true; }
     void Scene(bool, const std::string& name) override {
         for (const char c : name) {
             if (c < 0x20 || c == 0x7F) std::abort();
@@ -60,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bridge::BridgeOptions options;
     options.feedback = {kFeedback};
     options.tsl = {kTally};
-    bridge::Bridge bridge(system, host, options, CheckLine);
+    bridge::ShowControlIntake intake(system, host, CheckLine);
+    bridge::Bridge bridge(system, host, intake, options, CheckLine);
     if (!bridge.Open()) std::abort();
     devlink::SwitcherAllData state;
     state.pgmCh = 1;

@@ -4,8 +4,8 @@
 // goes as an HTTP request or as WebSocket frames after this panel's own
 // page's handshake. Besides not crashing (and, under the sanitizers, no
 // leak, no unbounded memory): every connection ends once its peer has, the
-// commands it hands over are answered, and every log line is free of
-// control characters.
+// commands it hands over are answered, and every log line, escaped as the
+// bridge logs it, is free of control characters.
 #include <array>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
@@ -17,6 +17,8 @@
 #include <string_view>
 #include <thread>
 
+#include "link/terminal_text.h"
+#include "offered_commands.h"
 #include "web/web_server.h"
 
 namespace {
@@ -34,6 +36,7 @@ web::WebServer& Server(bool with_pin) {
         options.bind_ip = 0x7F000001;
         options.pin = std::move(pin);
         options.request_deadline = std::chrono::milliseconds(200);
+        options.offers_command = testing_support::OperatorCommandOrSync;
         auto server = std::make_unique<web::WebServer>(std::move(options));
         if (server->Start()) std::abort();
         return server;
@@ -43,10 +46,16 @@ web::WebServer& Server(bool with_pin) {
     return with_pin ? *with : *without;
 }
 
-void CheckLine(std::string_view line) {
-    for (const char c : line) {
-        const auto byte = static_cast<unsigned char>(c);
+// The server's lines carry what came as it came; the bridge escapes them.
+void CheckLine(std::string_view raw) {
+    const std::string line = devlink::TerminalSafe(devlink::Utf8FromLatin1(raw));
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
         if (byte < 0x20 || byte == 0x7F) std::abort();
+        if (byte == 0xC2 && i + 1 < line.size() &&
+            static_cast<unsigned char>(line[i + 1]) <= 0x9F) {
+            std::abort();
+        }
     }
 }
 

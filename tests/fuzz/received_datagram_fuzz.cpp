@@ -32,7 +32,7 @@ void FeedDatagram(Exchange exchange, const std::uint8_t* data, std::size_t size)
             h.link.ReadState();
             break;
     }
-    if (h.link.m_device_count > devlink::kDeviceTableSize) std::abort();
+    if (h.link.device_count() > devlink::kDeviceTableSize) std::abort();
     if (h.system.open_socket_count() != 0) std::abort();
 }
 

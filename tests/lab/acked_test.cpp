@@ -20,7 +20,7 @@ struct AckedCase {
 };
 
 std::uint16_t Stored(std::uint8_t SwitcherAllData::*field, const devlink::DeviceLink& link) {
-    return link.m_switcher_all_data.*field;
+    return link.record().*field;
 }
 
 // In order: the size sets the range of the positions that follow.
@@ -29,8 +29,8 @@ TEST_F(LabAcked, StoresTheValueTheDeviceReports) {
     auto field = [](std::uint8_t S::*member) {
         return [member](const devlink::DeviceLink& link) { return Stored(member, link); };
     };
-    auto xpos = [](const devlink::DeviceLink& link) { return PipX(link.m_switcher_all_data); };
-    auto ypos = [](const devlink::DeviceLink& link) { return PipY(link.m_switcher_all_data); };
+    auto xpos = [](const devlink::DeviceLink& link) { return PipX(link.record()); };
+    auto ypos = [](const devlink::DeviceLink& link) { return PipY(link.record()); };
     const std::vector<AckedCase> cases = {
         {"size small", devlink::CMD_PIP_SIZE, 0, 0, 0, field(&S::PIP_Size)},
         {"X 1440", devlink::CMD_PIP_X, 1440, 1440, 0, xpos},
@@ -59,10 +59,10 @@ TEST_F(LabAcked, StoresTheValueTheDeviceReports) {
         EXPECT_EQ(ack->status, c.status);
         EXPECT_EQ(trace_.Count(c.status == 0 ? "send ok \n" : "send error \n"), 1);
         EXPECT_EQ(c.stored(link_), c.in_force);
-        EXPECT_EQ(link_.m_udpSockfd, net::kNoSocket);
+        EXPECT_FALSE(link_.socket_open());
 
         ASSERT_TRUE(link_.ReadState());
-        EXPECT_EQ(link_.m_switcher_all_data, SimState(0));
+        EXPECT_EQ(link_.record(), SimState(0));
         EXPECT_EQ(c.stored(link_), c.in_force) << "the device holds another value";
     }
 }

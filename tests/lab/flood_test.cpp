@@ -74,11 +74,11 @@ TEST_F(LabFlood, AStateReadIsAnsweredWithinItsDeadline) {
     while (flood.sent() < kFloodBeforeTheRead) std::this_thread::yield();
     bool answered = false;
     for (int attempt = 0; attempt < kAttempts && !answered; ++attempt) {
-        link_.m_switcher_all_data = {};
+        devlink::LinkTestAccess::State(link_).m_switcher_all_data = {};
         answered = link_.ReadState();
     }
     ASSERT_TRUE(answered);
-    EXPECT_EQ(link_.m_switcher_all_data, SimState(0));
+    EXPECT_EQ(link_.record(), SimState(0));
 }
 
 }  // namespace

@@ -16,14 +16,14 @@ TEST_F(LabFrontPanel, CommandsForOneDeviceChangeOnlyIt) {
 
     SelectDevice(1);
     ASSERT_TRUE(link_.ReadState());
-    EXPECT_EQ(link_.m_switcher_all_data.AudioVol1, 33);
-    EXPECT_EQ(link_.m_switcher_all_data.pgmCh, 9);
-    EXPECT_EQ(link_.m_switcher_all_data.FTB, 1);
-    EXPECT_EQ(link_.m_switcher_all_data, SimState(1));
+    EXPECT_EQ(link_.record().AudioVol1, 33);
+    EXPECT_EQ(link_.record().pgmCh, 9);
+    EXPECT_EQ(link_.record().FTB, 1);
+    EXPECT_EQ(link_.record(), SimState(1));
 
     SelectDevice(0);
     ASSERT_TRUE(link_.ReadState());
-    EXPECT_EQ(link_.m_switcher_all_data, first_before);
+    EXPECT_EQ(link_.record(), first_before);
 }
 
 TEST_F(LabFrontPanel, ABadLineIsLoggedAndTheNextOneTaken) {
@@ -32,7 +32,7 @@ TEST_F(LabFrontPanel, ABadLineIsLoggedAndTheNextOneTaken) {
     EXPECT_EQ(sim_log_.Count("PANEL ignored, unknown command: \"\\x1b]0;title\\x07\""), 1u);
     SelectDevice(0);
     ASSERT_TRUE(link_.ReadState());
-    EXPECT_EQ(link_.m_switcher_all_data.pvwCh, 4);
+    EXPECT_EQ(link_.record().pvwCh, 4);
 }
 
 TEST_F(LabFrontPanel, ASilentDeviceAnswersNothingUntilItSpeaksAgain) {
@@ -44,7 +44,7 @@ TEST_F(LabFrontPanel, ASilentDeviceAnswersNothingUntilItSpeaksAgain) {
 
     UseFrontPanel("silent off\ndevice all\n", " PANEL commands now change every device");
     EXPECT_TRUE(link_.ReadState());
-    EXPECT_EQ(link_.m_switcher_all_data, SimState(0));
+    EXPECT_EQ(link_.record(), SimState(0));
 }
 
 }  // namespace

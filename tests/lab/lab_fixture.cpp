@@ -8,10 +8,11 @@ namespace lab {
 void LabTest::SelectDeviceAt(devlink::DeviceLink& link, std::size_t device, const std::string& ip) {
     const auto record = sim_log_.DeviceRecordOf(Name(device), ip);
     ASSERT_TRUE(record.has_value()) << "no START line for " << Name(device);
-    link.m_device_table = {};
-    link.m_device_table[0] = *record;
-    link.m_device_count = 1;
-    link.m_device_index = 0;
+    devlink::LinkState& state = devlink::LinkTestAccess::State(link);
+    state.m_device_table = {};
+    state.m_device_table[0] = *record;
+    state.m_device_count = 1;
+    state.m_device_index = 0;
 }
 
 devlink::SwitcherAllData LabTest::SimState(std::size_t device) const {

@@ -17,13 +17,13 @@ class Misleading : public LabTest {
         ASSERT_TRUE(ack.has_value());
         EXPECT_EQ(ack->status, status);
         EXPECT_EQ(ack->value_low, 6);
-        EXPECT_EQ(link_.m_switcher_all_data.PIP_Bor_Width, 6);
+        EXPECT_EQ(link_.record().PIP_Bor_Width, 6);
         EXPECT_EQ(trace_.Count(status == 0 ? "send ok \n" : "send error \n"), 1);
 
-        link_.m_switcher_all_data = {};
+        devlink::LinkTestAccess::State(link_).m_switcher_all_data = {};
         ASSERT_TRUE(link_.ReadState());
-        EXPECT_EQ(link_.m_switcher_all_data, SimState(0));
-        EXPECT_NE(link_.m_switcher_all_data.pgmCh, sim::kDecoyByte);
+        EXPECT_EQ(link_.record(), SimState(0));
+        EXPECT_NE(link_.record().pgmCh, sim::kDecoyByte);
     }
 };
 
@@ -59,27 +59,27 @@ TEST_F(LabJunkFirst, RealAnswerIsFoundBehindTheJunk) {
 
 TEST_F(LabJunkFirst, SearchStillFindsEveryDevice) {
     link_.SearchDevices();
-    EXPECT_EQ(link_.m_device_count, DeviceCount());
+    EXPECT_EQ(link_.device_count(), DeviceCount());
 }
 
 using LabJunkFlood = LabTest;
 
 TEST_F(LabJunkFlood, WaitEndsWithoutAnAnswer) {
     SelectDevice(0);
-    link_.m_switcher_all_data.PIP_Bor_Width = 4;
+    devlink::LinkTestAccess::State(link_).m_switcher_all_data.PIP_Bor_Width = 4;
     const std::size_t junk = sim_log_.Count(" kind=junk ");
     EXPECT_FALSE(link_.SendAckedCommand(devlink::CMD_PIP_BOR_WIDTH, std::uint8_t{6}).has_value());
     EXPECT_EQ(trace_.Count("wait time over \n"), 1);
     EXPECT_EQ(trace_.Count("send ok \n") + trace_.Count("send error \n"), 0);
-    EXPECT_EQ(link_.m_switcher_all_data.PIP_Bor_Width, 4);
-    EXPECT_EQ(link_.m_udpSockfd, net::kNoSocket);
+    EXPECT_EQ(link_.record().PIP_Bor_Width, 4);
+    EXPECT_FALSE(link_.socket_open());
     EXPECT_GT(sim_log_.Count(" kind=junk "), junk) << "no flood was sent";
 }
 
 TEST_F(LabJunkFlood, SearchRecordsNothingFromJunk) {
     link_.SearchDevices();
     EXPECT_TRUE(testing_support::ListedDevices(link_).empty());
-    EXPECT_EQ(link_.m_device_count, 0);
+    EXPECT_EQ(link_.device_count(), 0);
 }
 
 }  // namespace

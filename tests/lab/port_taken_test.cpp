@@ -48,8 +48,8 @@ TEST_F(LabPortTaken, SearchReportsTheSocketErrorAndSendsNothing) {
     EXPECT_EQ(trace_.Count("create socket fail \n"), 1);
     EXPECT_FALSE(result.socket_opened);
     EXPECT_EQ(result.found, 0);
-    EXPECT_EQ(link_.m_device_index, -1);
-    EXPECT_NE(link_.m_udpSockfd, net::kNoSocket) << "the failed open leaves its socket open";
+    EXPECT_EQ(link_.chosen_index(), -1);
+    EXPECT_TRUE(link_.socket_open()) << "the failed open leaves its socket open";
     link_.CloseLinkSocket();
     EXPECT_EQ(sim_log_.Events("RX").size(), received);
 }
@@ -63,8 +63,8 @@ TEST_F(LabPortTaken, AcknowledgedCommandGoesOutFromAnotherPortAndIsAnswered) {
 
     EXPECT_EQ(trace_.Count("bind err\n"), 1);
     ASSERT_TRUE(ack.has_value());
-    EXPECT_EQ(link_.m_switcher_all_data.PIP_Bor_Color, 1);
-    EXPECT_EQ(link_.m_udpSockfd, net::kNoSocket);
+    EXPECT_EQ(link_.record().PIP_Bor_Color, 1);
+    EXPECT_FALSE(link_.socket_open());
     const auto received = sim_log_.Events("RX");
     ASSERT_FALSE(received.empty());
     EXPECT_EQ(received.back().find("from=" + Lab().panel_ip + ":7000 "), std::string::npos)

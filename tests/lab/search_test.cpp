@@ -18,13 +18,13 @@ TEST_F(LabSearch, FindsEveryDeviceWithItsNameAndAddress) {
     }
     EXPECT_EQ(std::set<std::string>(entries.begin(), entries.end()), expected_entries);
     EXPECT_EQ(entries.size(), DeviceCount());
-    ASSERT_EQ(link_.m_device_count, DeviceCount());
-    EXPECT_EQ(link_.m_device_index, 0);
+    ASSERT_EQ(link_.device_count(), DeviceCount());
+    EXPECT_EQ(link_.chosen_index(), 0);
     EXPECT_EQ(result.found, DeviceCount());
-    EXPECT_EQ(link_.m_udpSockfd, net::kNoSocket);
+    EXPECT_FALSE(link_.socket_open());
 
     for (std::size_t entry = 0; entry < DeviceCount(); ++entry) {
-        const devlink::DeviceRecord& found = link_.m_device_table[entry];
+        const devlink::DeviceRecord& found = link_.device_table()[entry];
         const std::string ip(devlink::IpTextOf(found));
         SCOPED_TRACE(ip);
         std::size_t device = DeviceCount();

@@ -12,7 +12,7 @@ using LabSelfChange = LabTest;
 TEST_F(LabSelfChange, AutoSwapsTheBusesWhenItsRateHasRun) {
     SelectDevice(0);
     ASSERT_TRUE(link_.ReadState());
-    const devlink::SwitcherAllData before = link_.m_switcher_all_data;
+    const devlink::SwitcherAllData before = link_.record();
     const std::string ended = " NOTE device=" + Name(0) + " AUTO ended";
     const std::size_t seen = sim_log_.Count(ended);
 
@@ -20,8 +20,8 @@ TEST_F(LabSelfChange, AutoSwapsTheBusesWhenItsRateHasRun) {
     ASSERT_TRUE(sim_log_.WaitForMore(ended, seen)) << "the AUTO never ended";
 
     ASSERT_TRUE(link_.ReadState());
-    EXPECT_EQ(link_.m_switcher_all_data.pgmCh, before.pvwCh);
-    EXPECT_EQ(link_.m_switcher_all_data.pvwCh, before.pgmCh);
+    EXPECT_EQ(link_.record().pgmCh, before.pvwCh);
+    EXPECT_EQ(link_.record().pvwCh, before.pgmCh);
 }
 
 TEST_F(LabSelfChange, SignalSwapsEveryDeviceAndTheStateReadSeesIt) {
@@ -39,7 +39,7 @@ TEST_F(LabSelfChange, SignalSwapsEveryDeviceAndTheStateReadSeesIt) {
         ASSERT_TRUE(link_.ReadState());
         devlink::SwitcherAllData expected = before[i];
         std::swap(expected.pgmCh, expected.pvwCh);
-        EXPECT_EQ(link_.m_switcher_all_data, expected);
+        EXPECT_EQ(link_.record(), expected);
     }
 }
 

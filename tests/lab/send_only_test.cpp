@@ -53,7 +53,7 @@ TEST_F(LabSendOnly, EveryCommandChangesItsDeviceOnly) {
         SCOPED_TRACE(c.name);
         SelectDevice(target);
         ASSERT_TRUE(link_.ReadState());
-        const SwitcherAllData before = link_.m_switcher_all_data;
+        const SwitcherAllData before = link_.record();
         std::vector<SwitcherAllData> others;
         for (std::size_t i = 0; i < target; ++i) others.push_back(SimState(i));
 
@@ -62,7 +62,7 @@ TEST_F(LabSendOnly, EveryCommandChangesItsDeviceOnly) {
         ASSERT_TRUE(link_.ReadState());
         SwitcherAllData expected = before;
         c.change(expected);
-        EXPECT_EQ(link_.m_switcher_all_data, expected);
+        EXPECT_EQ(link_.record(), expected);
         EXPECT_EQ(SimState(target), expected);
         for (std::size_t i = 0; i < target; ++i) EXPECT_EQ(SimState(i), others[i]) << Name(i);
     }

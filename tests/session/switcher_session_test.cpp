@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,82 @@ TEST_F(SessionTest, OnlyOperatorRequestsAreAnnouncedAndReadsSayHowTheyEnded) {
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"sent 162 1", "read own 2",
                                                          "read own 2 changed", "read own 1"}));
     EXPECT_EQ(session.record().pgmCh, 4);
+}
+
+// However a request goes out, its listeners hear the request it carries the
+// moment its frame has left: before the pause and before the switcher's
+// answer, a millisecond later. A position or an address change is no
+// operator's request, whichever way it is sent.
+TEST_F(SessionTest, EachWayOfSendingAnnouncesTheRequestItCarriesTheMomentItsFrameHasLeft) {
+    ChooseDeviceA();
+    const devlink::DeviceRecord& device = session.switcher();
+    const auto sent = [](std::uint8_t code, std::optional<std::uint8_t> argument = std::nullopt) {
+        return "sent " + std::to_string(code) + (argument ? " " + std::to_string(*argument) : "");
+    };
+    const std::uint8_t one_byte[] = {5};
+    const std::uint8_t two_bytes[] = {0x80, 0x02};
+    const std::array<std::uint8_t, devlink::kSetIpPayloadLength> new_address{10, 77, 0, 21};
+    struct Case {
+        const char* name;
+        std::function<void()> send;
+        std::vector<std::string> announced;
+    };
+    const Case cases[] = {
+        {"a request with no argument",
+         [&] {
+             session.Send({devlink::CMD_CUT, std::nullopt});
+         },
+         {sent(devlink::CMD_CUT)}},
+        {"an acknowledged setting",
+         [&] { session.SendAcked(devlink::CMD_PIP_SIZE, std::uint8_t{1}); },
+         {sent(devlink::CMD_PIP_SIZE, 1)}},
+        {"an acknowledged setting's one byte",
+         [&] { session.SendAcked(devlink::CMD_PIP_BOR_WIDTH, one_byte); },
+         {sent(devlink::CMD_PIP_BOR_WIDTH, 5)}},
+        {"an acknowledged command with no payload",
+         [&] { session.SendAcked(devlink::CMD_PIP_SIZE, std::span<const std::uint8_t>{}); },
+         {sent(devlink::CMD_PIP_SIZE)}},
+        {"an acknowledged position's two bytes",
+         [&] { session.SendAcked(devlink::CMD_PIP_X, two_bytes); },
+         {}},
+        {"an acknowledged position",
+         [&] { session.SendAckedPosition(devlink::CMD_PIP_Y, 810); },
+         {}},
+        {"a raw frame with an argument",
+         [&] { session.SendFrame(devlink::BuildRequest(device, devlink::CMD_PVW, 4)); },
+         {sent(devlink::CMD_PVW, 4)}},
+        {"a raw frame with none",
+         [&] { session.SendFrame(devlink::BuildRequest(device, devlink::CMD_AUTO)); },
+         {sent(devlink::CMD_AUTO)}},
+        {"a raw position frame",
+         [&] { session.SendFrame(devlink::BuildPositionRequest(device, devlink::CMD_PIP_X, 640)); },
+         {}},
+        {"a raw address change",
+         [&] { session.SendFrame(devlink::BuildSetIpRequest(device, new_address)); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        recorder.events.clear();
+        recorder.frames_at_announcement.clear();
+        recorder.ms_at_announcement.clear();
+        const std::size_t frames_before = network.sent().size();
+        const std::uint64_t start = network.elapsed_ms();
+        c.send();
+        ASSERT_EQ(network.sent().size(), frames_before + 1) << c.name;
+        ASSERT_EQ(recorder.events, c.announced) << c.name;
+        if (c.announced.empty()) continue;
+        EXPECT_EQ(recorder.frames_at_announcement[0], frames_before + 1)
+            << c.name << ": the frame had left";
+        EXPECT_EQ(recorder.ms_at_announcement[0], start)
+            << c.name << ": before the pause and the answer";
+    }
+}
+
+TEST_F(SessionTest, ARequestThatCouldNotBeSentIsAnnouncedAsNotSent) {
+    session.Send({devlink::CMD_CUT, std::nullopt});  // no switcher chosen: no socket to send on
+    EXPECT_EQ(recorder.events,
+              std::vector<std::string>{"sent " + std::to_string(devlink::CMD_CUT) + " (failed)"});
+    EXPECT_TRUE(network.sent().empty());
 }
 
 TEST_F(SessionTest, TheQueueRunsOneExchangeAtATimeWhenTheHostsMomentAllows) {

@@ -10,8 +10,8 @@ namespace testing_support {
 
 std::vector<std::string> ListedDevices(const devlink::DeviceLink& link) {
     std::vector<std::string> texts;
-    for (std::size_t i = 0; i < link.m_device_count; ++i) {
-        texts.push_back(devlink::DeviceEntryText(link.m_device_table[i]));
+    for (std::size_t i = 0; i < link.device_count(); ++i) {
+        texts.push_back(devlink::DeviceEntryText(link.device_table()[i]));
     }
     return texts;
 }
@@ -30,14 +30,16 @@ int TraceCapture::Count(const std::string& line) const {
 
 void PutSelectedDevice(devlink::DeviceLink& link, int index, net::Endpoint device,
                        std::uint8_t dev_type, std::uint8_t dev_id) {
-    devlink::DeviceRecord& record = link.m_device_table[static_cast<std::size_t>(index)];
+    devlink::LinkState& state = devlink::LinkTestAccess::State(link);
+    devlink::DeviceRecord& record = state.m_device_table[static_cast<std::size_t>(index)];
     record = {};
     const std::string text = net::FormatIpv4(device.ip);
     std::memcpy(record.ipText, text.data(), text.size());
     record.devType = dev_type;
     record.devId = dev_id;
-    link.m_device_index = static_cast<std::int8_t>(index);
-    link.m_device_count = static_cast<std::uint8_t>(std::max<int>(link.m_device_count, index + 1));
+    state.m_device_index = static_cast<std::int8_t>(index);
+    state.m_device_count =
+        static_cast<std::uint8_t>(std::max<int>(state.m_device_count, index + 1));
 }
 
 namespace {

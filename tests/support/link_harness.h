@@ -8,6 +8,7 @@
 
 #include "link/device_link.h"
 #include "link/trace.h"
+#include "link_test_access.h"
 #include "net/fake_system.h"
 #include "session_test_access.h"
 

@@ -75,17 +75,17 @@ TEST(SearchDevices, RecordsAndListsEveryAnsweringDevice) {
 
     EXPECT_EQ(ListedDevices(h.link),
               (std::vector<std::string>{"CAM_1_10.77.0.11", "Stud\u00e9o_10.77.0.12"}));
-    EXPECT_EQ(h.link.m_device_table[1].name, "Stud\xE9o");  // the bytes as they came
+    EXPECT_EQ(h.link.device_table()[1].name, "Stud\xE9o");  // the bytes as they came
     EXPECT_TRUE(result.socket_opened);
     EXPECT_EQ(result.found, 2);
-    EXPECT_EQ(h.link.m_device_count, 2);
-    EXPECT_EQ(h.link.m_device_index, 0);
-    EXPECT_EQ(devlink::IpTextOf(h.link.m_device_table[1]), "10.77.0.12");
-    EXPECT_EQ(h.link.m_device_table[1].devType, 0xA5);
-    EXPECT_EQ(h.link.m_device_table[1].devId, 0x01);
-    EXPECT_EQ(h.link.m_device_table[1].devVariant, 0x22);
-    EXPECT_EQ(h.link.m_peer_addr, kDeviceB);  // the last sender
-    EXPECT_EQ(h.link.m_udpSockfd, net::kNoSocket);
+    EXPECT_EQ(h.link.device_count(), 2);
+    EXPECT_EQ(h.link.chosen_index(), 0);
+    EXPECT_EQ(devlink::IpTextOf(h.link.device_table()[1]), "10.77.0.12");
+    EXPECT_EQ(h.link.device_table()[1].devType, 0xA5);
+    EXPECT_EQ(h.link.device_table()[1].devId, 0x01);
+    EXPECT_EQ(h.link.device_table()[1].devVariant, 0x22);
+    EXPECT_EQ(h.link.peer(), kDeviceB);  // the last sender
+    EXPECT_FALSE(h.link.socket_open());
     EXPECT_EQ(h.system.open_socket_count(), 0u);
     EXPECT_EQ(h.trace.lines(), (std::vector<std::string>{
                                    "create socket success \n", "recvBuf[4] = 42 \n ",
@@ -95,16 +95,17 @@ TEST(SearchDevices, RecordsAndListsEveryAnsweringDevice) {
 
 TEST(SearchDevices, WithoutAnswersFindsNothing) {
     LinkHarness h;
-    h.link.m_device_table[0].devType = 0x42;  // left from an earlier search
+    devlink::LinkTestAccess::State(h.link).m_device_table[0].devType =
+        0x42;  // left from an earlier search
 
     const devlink::SearchResult result = h.link.SearchDevices();
 
     EXPECT_TRUE(result.socket_opened);
     EXPECT_EQ(result.found, 0);
-    EXPECT_EQ(h.link.m_device_index, -1);
-    EXPECT_EQ(h.link.m_device_count, 0);
-    EXPECT_EQ(h.link.m_device_table[0].devType, 0);
-    EXPECT_EQ(h.link.m_peer_addr, (net::Endpoint{0xFFFFFFFF, 7000}));
+    EXPECT_EQ(h.link.chosen_index(), -1);
+    EXPECT_EQ(h.link.device_count(), 0);
+    EXPECT_EQ(h.link.device_table()[0].devType, 0);
+    EXPECT_EQ(h.link.peer(), (net::Endpoint{0xFFFFFFFF, 7000}));
     EXPECT_EQ(h.trace.Count("m_device_index = -1 \n"), 1);
     EXPECT_GT(h.system.elapsed_ms(), 2000u);
 }
@@ -124,7 +125,7 @@ TEST(SearchDevices, IgnoresWhatIsNotAnAnswer) {
     h.link.SearchDevices();
 
     EXPECT_TRUE(ListedDevices(h.link).empty());
-    EXPECT_EQ(h.link.m_device_count, 0);
+    EXPECT_EQ(h.link.device_count(), 0);
 }
 
 TEST(SearchDevices, PausesFiftyMillisecondsAfterEachDatagram) {
@@ -147,7 +148,7 @@ TEST(SearchDevices, RepeatedAnswersAndPatternsAreListedEachTime) {
     EXPECT_EQ(ListedDevices(h.link),
               (std::vector<std::string>{"CAM_10.77.0.11", "CAM_10.77.0.11", "X_10.77.0.12",
                                         "X-y_10.77.0.12", "X-y-Z_10.77.0.12"}));
-    EXPECT_EQ(h.link.m_device_count, 5);
+    EXPECT_EQ(h.link.device_count(), 5);
 }
 
 TEST(SearchDevices, StopsRecordingAtTheTableSize) {
@@ -164,8 +165,8 @@ TEST(SearchDevices, StopsRecordingAtTheTableSize) {
     h.link.SearchDevices();
 
     EXPECT_EQ(ListedDevices(h.link).size(), 128u);
-    EXPECT_EQ(h.link.m_device_count, 128);
-    EXPECT_EQ(devlink::IpTextOf(h.link.m_device_table[127]), "10.77.0.12");
+    EXPECT_EQ(h.link.device_count(), 128);
+    EXPECT_EQ(devlink::IpTextOf(h.link.device_table()[127]), "10.77.0.12");
     EXPECT_EQ(h.trace.Count("time over \n"), 1);
 }
 
@@ -177,13 +178,13 @@ TEST(SearchDevices, SearchingAgainReplacesTheList) {
     h.system.DeliverIn(1, kDeviceB, SearchAnswer("B", 0x42, 2, 0));
     h.link.SearchDevices();
     EXPECT_EQ(ListedDevices(h.link), std::vector<std::string>{"B_10.77.0.12"});
-    EXPECT_EQ(h.link.m_device_count, 1);
-    EXPECT_EQ(h.link.m_device_table[1].devType, 0);
+    EXPECT_EQ(h.link.device_count(), 1);
+    EXPECT_EQ(h.link.device_table()[1].devType, 0);
 }
 
 TEST(SearchDevices, FailedOpenReportsAndEndsWithoutSelection) {
     LinkHarness h;
-    h.link.m_device_index = 0;
+    devlink::LinkTestAccess::State(h.link).m_device_index = 0;
     h.system.fail_open = true;
 
     const devlink::SearchResult result = h.link.SearchDevices();
@@ -193,7 +194,7 @@ TEST(SearchDevices, FailedOpenReportsAndEndsWithoutSelection) {
     EXPECT_EQ(h.windows.boxes[0].caption, "Err");
     EXPECT_FALSE(result.socket_opened);
     EXPECT_EQ(result.found, 0);
-    EXPECT_EQ(h.link.m_device_index, -1);
+    EXPECT_EQ(h.link.chosen_index(), -1);
     EXPECT_TRUE(h.system.sent().empty());
     EXPECT_EQ(h.trace.lines(), std::vector<std::string>{"create socket fail \n"});
 }

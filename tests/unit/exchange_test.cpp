@@ -28,13 +28,14 @@ TEST(OpenDeviceSocket, RefusesWithoutASelectedDeviceAndLeavesNoSocket) {
     ASSERT_EQ(h.windows.boxes.size(), 1u);
     EXPECT_EQ(h.windows.boxes[0].text, "Please choose a device");
     EXPECT_EQ(h.windows.boxes[0].caption, "Err");
-    EXPECT_EQ(h.link.m_udpSockfd, net::kNoSocket);
+    EXPECT_FALSE(h.link.socket_open());
     EXPECT_EQ(h.system.open_socket_count(), 0u);
 }
 
 TEST(OpenDeviceSocket, RefusesAnIndexWithoutARecordBehindIt) {
     LinkHarness h;
-    h.link.m_device_index = 0;  // "No Device Found" chosen: the table is empty
+    devlink::LinkTestAccess::State(h.link).m_device_index =
+        0;  // "No Device Found" chosen: the table is empty
     EXPECT_FALSE(h.link.OpenDeviceSocket());
     EXPECT_EQ(h.link.SendCommand(devlink::CMD_CUT), -1);
     EXPECT_TRUE(h.system.sent().empty());
@@ -58,7 +59,7 @@ TEST(OpenDeviceSocket, BindFailureKeepsTheSocketForTheNextExchange) {
     h.system.fail_bind = true;
     EXPECT_FALSE(h.link.OpenDeviceSocket());
     EXPECT_EQ(h.trace.lines(), std::vector<std::string>{"bind err\n"});
-    EXPECT_NE(h.link.m_udpSockfd, net::kNoSocket);
+    EXPECT_TRUE(h.link.socket_open());
     EXPECT_TRUE(h.link.OpenDeviceSocket());
     EXPECT_EQ(h.trace.Count("m_udpSockfd have on live \n"), 1);
     EXPECT_EQ(h.system.open_socket_count(), 1u);
@@ -71,7 +72,7 @@ TEST(SendCommand, SendsOnceToTheDevicePausesAndCloses) {
     const int sent = h.link.SendCommand(
         devlink::BuildRequest(h.link.SelectedDevice(), devlink::CMD_CUT), [&](int result) {
             seen_before_close = result;
-            EXPECT_NE(h.link.m_udpSockfd, net::kNoSocket);
+            EXPECT_TRUE(h.link.socket_open());
         });
     EXPECT_EQ(sent, 20);
     EXPECT_EQ(seen_before_close, 20);
@@ -79,7 +80,7 @@ TEST(SendCommand, SendsOnceToTheDevicePausesAndCloses) {
     EXPECT_EQ(h.system.sent()[0].to, kDeviceA);
     EXPECT_TRUE(h.system.sent()[0].from_bound_port);
     EXPECT_EQ(h.system.elapsed_ms(), 10u);
-    EXPECT_EQ(h.link.m_udpSockfd, net::kNoSocket);
+    EXPECT_FALSE(h.link.socket_open());
     EXPECT_EQ(h.system.open_socket_count(), 0u);
 }
 
@@ -160,15 +161,15 @@ TEST(SendAckedCommand, WaitsForTheDevicesAnswerWithTheAwaitedCode) {
     for (const AckCase& c : cases) {
         LinkHarness h;
         h.SelectDevice(0, kDeviceA);
-        h.link.m_switcher_all_data.PIP_Bor_Width = 2;
-        h.link.m_switcher_all_data.pgmCh = 3;
+        devlink::LinkTestAccess::State(h.link).m_switcher_all_data.PIP_Bor_Width = 2;
+        devlink::LinkTestAccess::State(h.link).m_switcher_all_data.pgmCh = 3;
         for (const Arrival& a : c.arrivals) h.system.DeliverIn(a.at_ms, a.from, a.bytes);
 
         const auto answer = h.link.SendAckedCommand(devlink::CMD_PIP_BOR_WIDTH, std::uint8_t{5});
 
         EXPECT_EQ(answer.has_value(), c.answered) << c.name;
-        EXPECT_EQ(h.link.m_switcher_all_data.PIP_Bor_Width, c.stored_width) << c.name;
-        EXPECT_EQ(h.link.m_switcher_all_data.pgmCh, 3) << c.name;
+        EXPECT_EQ(h.link.record().PIP_Bor_Width, c.stored_width) << c.name;
+        EXPECT_EQ(h.link.record().pgmCh, 3) << c.name;
         EXPECT_EQ(h.trace.lines(), c.trace) << c.name;
         EXPECT_EQ(h.system.sent().size(), 1u) << c.name;
         EXPECT_EQ(h.system.open_socket_count(), 0u) << c.name;
@@ -186,15 +187,15 @@ TEST(SendAckedCommand, ShortAnswerReadsZerosNotAnEarlierDatagramsBytes) {
     short_ack[16] = devlink::CMD_PIP_X;  // nothing after the code
     h.system.DeliverIn(1, kDeviceA, long_other);
     h.system.DeliverIn(2, kDeviceA, short_ack);
-    h.link.m_switcher_all_data.PIP_Rect_X_L = 9;
+    devlink::LinkTestAccess::State(h.link).m_switcher_all_data.PIP_Rect_X_L = 9;
 
     const auto answer = h.link.SendAckedPosition(devlink::CMD_PIP_X, 300);
 
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->status, 0);
-    EXPECT_EQ(h.link.m_switcher_all_data.PIP_Rect_X_L, 0);
-    EXPECT_EQ(h.link.m_switcher_all_data.PIP_Rect_X_H, 0);
-    EXPECT_EQ(devlink::PipX(h.link.m_switcher_all_data), 0);
+    EXPECT_EQ(h.link.record().PIP_Rect_X_L, 0);
+    EXPECT_EQ(h.link.record().PIP_Rect_X_H, 0);
+    EXPECT_EQ(devlink::PipX(h.link.record()), 0);
 }
 
 TEST(SendAckedCommand, PositionAnswerSetsBothBytesAndThePosition) {
@@ -204,17 +205,17 @@ TEST(SendAckedCommand, PositionAnswerSetsBothBytesAndThePosition) {
     h.link.SendAckedPosition(devlink::CMD_PIP_X, 1440);
 
     EXPECT_EQ(testing_support::ToHex({h.system.sent()[0].bytes.data() + 17, 2}), "A0 05");
-    EXPECT_EQ(devlink::PipX(h.link.m_switcher_all_data), 640);
-    EXPECT_EQ(h.link.m_switcher_all_data.PIP_Rect_X_L, 0x80);
-    EXPECT_EQ(h.link.m_switcher_all_data.PIP_Rect_X_H, 0x02);
+    EXPECT_EQ(devlink::PipX(h.link.record()), 640);
+    EXPECT_EQ(h.link.record().PIP_Rect_X_L, 0x80);
+    EXPECT_EQ(h.link.record().PIP_Rect_X_H, 0x02);
     EXPECT_EQ(h.trace.lines(),
               (std::vector<std::string>{"send ok \n", "80 \n", "2 \n", "XPOS = 640 \n"}));
 
     h.trace.Clear();
     h.system.DeliverIn(5, kDeviceA, AckDatagram(devlink::CMD_PIP_Y, 0, 0x2A, 0x03));
     h.link.SendAckedPosition(devlink::CMD_PIP_Y, 810);
-    EXPECT_EQ(devlink::PipY(h.link.m_switcher_all_data), 810);
-    EXPECT_EQ(devlink::PipX(h.link.m_switcher_all_data), 640);
+    EXPECT_EQ(devlink::PipY(h.link.record()), 810);
+    EXPECT_EQ(devlink::PipX(h.link.record()), 640);
     EXPECT_EQ(h.trace.lines(),
               (std::vector<std::string>{"send ok \n", "2a \n", "3 \n", "YPOS = 810 \n"}));
 }
@@ -224,7 +225,7 @@ TEST(SendAckedCommand, ResolutionAnswerIsLoggedAsReso) {
     h.SelectDevice(0, kDeviceA);
     h.system.DeliverIn(5, kDeviceA, AckDatagram(devlink::CMD_OUTPUT_RESO, 0, 0x01));
     h.link.SendAckedCommand(devlink::CMD_OUTPUT_RESO, std::uint8_t{0x01});
-    EXPECT_EQ(h.link.m_switcher_all_data.outputReso, 1);
+    EXPECT_EQ(h.link.record().outputReso, 1);
     EXPECT_EQ(h.trace.lines(), (std::vector<std::string>{"send ok \n", "RESO = 1 \n"}));
 }
 
@@ -255,7 +256,7 @@ TEST(SendAckedCommand, AfterADeviceExchangeThePeerIsStillTheDevice) {
     h.SelectDevice(0, kDeviceA);
     h.system.DeliverIn(1, kStranger, AckDatagram(devlink::CMD_PIP_SIZE, 0, 2));
     h.link.SendAckedCommand(devlink::CMD_PIP_SIZE, std::uint8_t{2});
-    EXPECT_EQ(h.link.m_peer_addr, kDeviceA);
+    EXPECT_EQ(h.link.peer(), kDeviceA);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST(StateRead, TakesTheReplyAndLogsEveryField) {
     ASSERT_EQ(h.system.sent().size(), 1u);
     EXPECT_EQ(testing_support::ToHex(h.system.sent()[0].bytes),
               "A5 6C 14 00 42 07 01 00 00 00 00 00 00 00 00 00 49 B8 01 AE");
-    EXPECT_EQ(h.link.m_switcher_all_data, SampleState());
+    EXPECT_EQ(h.link.record(), SampleState());
     std::vector<std::string> expected{"rev sucess \n"};
     expected.insert(expected.end(), kSampleFieldLines.begin(), kSampleFieldLines.end());
     EXPECT_EQ(h.trace.lines(), expected);
@@ -99,7 +99,7 @@ TEST(StateRead, SkipsOtherDatagramsUntilTheReply) {
 
     EXPECT_EQ(h.trace.Count("rev sucess \n"), 3);
     EXPECT_EQ(h.trace.Count(kNotRight), 2);
-    EXPECT_EQ(h.link.m_switcher_all_data, SampleState());
+    EXPECT_EQ(h.link.record(), SampleState());
     EXPECT_EQ(h.trace.lines().size(), 5u + 23u);
 }
 
@@ -111,20 +111,20 @@ TEST(StateRead, AcceptsAReplyByItsCodeAloneWhateverItsChecksum) {
     reply.back() = 0x00;
     h.system.DeliverIn(4, kDeviceA, reply);
     h.link.ReadStateUnless([] { return false; });
-    EXPECT_EQ(h.link.m_switcher_all_data, SampleState());
+    EXPECT_EQ(h.link.record(), SampleState());
 }
 
 TEST(StateRead, RefusesAReplyTooShortForTheRecord) {
     LinkHarness h;
     h.SelectDevice(0, kDeviceA);
-    h.link.m_switcher_all_data = SampleState();
+    devlink::LinkTestAccess::State(h.link).m_switcher_all_data = SampleState();
     std::vector<std::uint8_t> short_reply = StateReply({});
     short_reply.resize(55);  // one byte short of RtdSource
     h.system.DeliverIn(4, kDeviceA, short_reply);
 
     h.link.ReadStateUnless([] { return false; });
 
-    EXPECT_EQ(h.link.m_switcher_all_data, SampleState());
+    EXPECT_EQ(h.link.record(), SampleState());
     // A size_t in the trace's format, which every C library must print alike.
     EXPECT_EQ(h.trace.Count("state reply too short (55 bytes), continue \n"), 1);
     EXPECT_EQ(h.trace.Count("wait time over \n"), 1);
@@ -133,9 +133,9 @@ TEST(StateRead, RefusesAReplyTooShortForTheRecord) {
 TEST(StateRead, SilenceKeepsTheRecordAfterThreeHundredMilliseconds) {
     LinkHarness h;
     h.SelectDevice(0, kDeviceA);
-    h.link.m_switcher_all_data = SampleState();
+    devlink::LinkTestAccess::State(h.link).m_switcher_all_data = SampleState();
     EXPECT_EQ(h.link.ReadStateUnless([] { return false; }), devlink::StateRead::kNoAnswer);
-    EXPECT_EQ(h.link.m_switcher_all_data, SampleState());
+    EXPECT_EQ(h.link.record(), SampleState());
     EXPECT_EQ(h.trace.lines(), std::vector<std::string>{"wait time over \n"});
     EXPECT_EQ(h.system.elapsed_ms(), 301u);
     EXPECT_EQ(h.system.open_socket_count(), 0u);
@@ -156,7 +156,7 @@ TEST(StateRead, TakesTheRecordFromALongReply) {
     reply.resize(1024, 0xEE);
     h.system.DeliverIn(4, kDeviceA, reply);
     h.link.ReadState();
-    EXPECT_EQ(h.link.m_switcher_all_data, SampleState());
+    EXPECT_EQ(h.link.record(), SampleState());
 }
 
 }  // namespace

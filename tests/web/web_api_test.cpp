@@ -4,6 +4,7 @@
 // can also send what no browser would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <future>
@@ -41,7 +42,8 @@ class WebApiTest : public testing::Test {
     explicit WebApiTest(std::string pin = {})
         : switcher_(switchers_.Add(FakeSwitcher("SIM1", kDeviceA, sim::Identity{0x42, 0x01, 0x21},
                                                 sim::DefaultSwitcherState()))),
-          web_(harness_.session,
+          intake_(harness_.session, [this](std::string_view line) { log_.emplace_back(line); }),
+          web_(intake_,
                web::WebOptions{0x7F000001, 0, pin.empty() ? web::PinCheck{} : web::SamePin(pin),
                                web::kRequestDeadline, clock_.Function()},
                [this](std::string_view line) { log_.emplace_back(line); }) {
@@ -61,13 +63,16 @@ class WebApiTest : public testing::Test {
         harness_.session.Follow(this, 0);
     }
 
-    // The session's turn: what the web handed over, then the queue; then
-    // the fake clock moves on by advance_ms. While a client waits it stands
-    // still, so that nothing waiting in the queue grows old meanwhile.
+    // The session's turn: what the web handed over, then the queue (held
+    // back by a busy moment while run_session_ is false) and the answers;
+    // then the fake clock moves on by advance_ms. While a client waits it
+    // stands still, so that nothing waiting in the queue grows old meanwhile.
     void Pump(std::uint32_t advance_ms = 0) {
-        web_.Poll();
-        while (run_session_ && harness_.session.RunDue()) {
+        web_.CarryWaiting();
+        harness_.session.SetHost(run_session_ ? nullptr : &busy_);
+        while (harness_.session.RunDue()) {
         }
+        harness_.session.SetHost(nullptr);
         harness_.system.WaitReadable(net::kNoSocket, advance_ms);
     }
 
@@ -138,9 +143,13 @@ class WebApiTest : public testing::Test {
     FakeSwitchers switchers_{harness_.system};
     FakeSwitcher& switcher_;
     std::vector<std::string> log_;
+    bridge::SessionIntake intake_;
     bridge::WebBridge web_;
     std::uint16_t port_ = 0;
     bool run_session_ = true;  // false: requests wait in the queue
+    struct BusyHost : session::SessionHost {
+        session::Calm CalmNow() override { return session::Calm::kBusy; }
+    } busy_;
 };
 
 struct ApiCase {
@@ -267,6 +276,19 @@ TEST_F(WebApiTest, TheWebSocketRefusesAnotherSitesPage) {
     EXPECT_TRUE(PumpUntil([this] { return Logged("from another site or name"); }));
 }
 
+// A header's value may hold a tab and any byte past ASCII: the log shows
+// them escaped, once, and only what the line bounds.
+TEST_F(WebApiTest, AnotherSitesOriginIsLoggedEscapedAndCutShort) {
+    const std::string origin = "http://a\\b\tc\xe9" + std::string(100, 'd');
+    EXPECT_EQ(Post("/api/cut", "Origin: " + origin + "\r\n").status, 403);
+    // Cut at web::kLoggedPartBytes of what came, then escaped.
+    const std::string shown = "http://a\\\\b\\x09c\xc3\xa9" + std::string(51, 'd');
+    const std::string line = "web: refused POST /api/cut from 127.0.0.1: Origin " + shown +
+                             " is not this host 127.0.0.1:" + std::to_string(port_);
+    EXPECT_TRUE(PumpUntil([&] { return std::find(log_.begin(), log_.end(), line) != log_.end(); }))
+        << (log_.empty() ? std::string("nothing logged") : log_.back());
+}
+
 TEST_F(WebApiTest, AConnectionPastOneAddressesShareIsRefusedAndTheLogNamesIt) {
     std::vector<std::unique_ptr<HttpConnection>> open;
     for (std::size_t i = 0; i < web::kMaxConnectionsPerAddress; ++i) {
@@ -293,18 +315,18 @@ TEST_F(WebApiTest, AConnectionPastOneAddressesShareIsRefusedAndTheLogNamesIt) {
 TEST_F(WebApiTest, WhatWasRefusedSinceTheLastLineIsToldWhenTheBridgeEnds) {
     std::vector<std::string> lines;
     auto bridge = std::make_unique<bridge::WebBridge>(
-        harness_.session, web::WebOptions{0x7F000001, 0, {}},
+        intake_, web::WebOptions{0x7F000001, 0, {}},
         [&](std::string_view line) { lines.emplace_back(line); });
     ASSERT_TRUE(bridge->Open());
     const std::string oversize = RawRequest("POST", "/api/cut", bridge->port(), {},
                                             std::string(web::kMaxBodyBytes + 1, 'x'));
     ASSERT_EQ(HttpConnection(bridge->port()).Exchange(oversize).status, 413);
-    bridge->Poll();
+    harness_.session.RunDue();
     ASSERT_EQ(lines.back(), "web: refused 1 too large");
     // The clock stands still: the next line would wait a second for its turn.
     ASSERT_EQ(HttpConnection(bridge->port()).Exchange(oversize).status, 413);
     ASSERT_EQ(HttpConnection(bridge->port()).Exchange(oversize).status, 413);
-    bridge->Poll();
+    harness_.session.RunDue();
     EXPECT_EQ(lines.back(), "web: refused 1 too large") << "held for its turn";
     bridge.reset();
     EXPECT_EQ(lines.back(), "web: refused 2 too large");
@@ -328,7 +350,7 @@ TEST_F(WebApiTest, AWaitingCommandWakesTheSessionsThread) {
 }
 
 // A host that runs the session at its next turn carries the commands out at
-// once and answers them once a frame has left, or at its next poll.
+// once and answers them once a frame has left, or when that turn ends.
 TEST_F(WebApiTest, ACarriedCommandIsAnsweredAfterItsFrameOrAtTheNextPoll) {
     struct Case {
         const char* target;
@@ -358,7 +380,7 @@ TEST_F(WebApiTest, ACarriedCommandIsAnsweredAfterItsFrameOrAtTheNextPoll) {
             EXPECT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready)
                 << "answered once its frame has left";
         }
-        web_.Poll();
+        harness_.session.RunDue();
         EXPECT_EQ(answer.get().status, c.status);
         log_.clear();
     }
@@ -384,7 +406,7 @@ TEST_F(WebApiTest, AFloodFromAPageNeverHoldsAnOperatorsKeyBack) {
     const devlink::OperatorRequest key{devlink::CMD_PVW, 4};
     std::optional<std::uint64_t> pressed_at;
     while (flood.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
-        web_.Poll();
+        web_.CarryWaiting();
         if (!pressed_at && Logged("web: 202 PGM")) {
             pressed_at = harness_.system.elapsed_ms();
             harness_.session.Send(key);

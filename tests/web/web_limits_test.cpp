@@ -91,6 +91,24 @@ TEST_F(WebLimitsTest, ARequestThatNeverEndsIsRefusedAsTooLargeWhileItIsStillSmal
     EXPECT_EQ(server_->TakeRefusals().oversize, cases.size());
 }
 
+// The server's log lines hold what was received as it came, each part cut
+// to its bound: making it safe to show is the bridge's, once.
+TEST_F(WebLimitsTest, ALogLineHoldsEachReceivedPartOfARequestAsReceivedUpToItsBound) {
+    Start();
+    const std::string origin = "http://a\\b\tc\xe9" + std::string(100, 'd');
+    const std::string target = "/tally?" + std::string(100, 't');
+    const std::string host = "127.0.0.1:" + std::to_string(port_);
+    EXPECT_EQ(HttpConnection(port_)
+                  .Exchange("GET " + target + " HTTP/1.1\r\nHost: " + host +
+                            "\r\nOrigin: " + origin + "\r\n\r\n")
+                  .status,
+              403);
+    const std::vector<std::string> expected = {
+        "web: refused GET " + target.substr(0, web::kLoggedPartBytes) + " from 127.0.0.1: Origin " +
+        origin.substr(0, web::kLoggedPartBytes) + " is not this host " + host};
+    EXPECT_EQ(server_->TakeLogLines(), expected);
+}
+
 TEST_F(WebLimitsTest, ARequestTrickledInIsCutOffAtItsDeadlineNotAtEachByte) {
     web::WebOptions options;
     options.request_deadline = std::chrono::milliseconds(300);

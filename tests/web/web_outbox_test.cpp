@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "offered_commands.h"
 #include "web/web_server.h"
 #include "web_client.h"
 
@@ -26,6 +27,14 @@ std::string PageState(int n) {
     return R"({"type":"state","online":true,"state":{"n":)" + std::to_string(n) + "}}";
 }
 
+// On loopback, offering the commands the bridge offers.
+web::WebOptions LoopbackOptions() {
+    web::WebOptions options;
+    options.bind_ip = 0x7F000001;
+    options.offers_command = testing_support::OperatorCommandOrSync;
+    return options;
+}
+
 struct PageSaw {
     bool opened = false;
     int answers = 0;
@@ -33,7 +42,7 @@ struct PageSaw {
 };
 
 TEST(WebOutbox, ABurstOfAnswersAndStatesReachesAPageThatReads) {
-    web::WebServer server(web::WebOptions{0x7F000001, 0, {}});
+    web::WebServer server(LoopbackOptions());
     ASSERT_FALSE(server.Start().has_value());
     const std::string origin = "http://127.0.0.1:" + std::to_string(server.port());
 
@@ -80,7 +89,7 @@ TEST(WebOutbox, ABurstOfAnswersAndStatesReachesAPageThatReads) {
 }
 
 TEST(WebOutbox, StatesThatWaitGiveWayToTheNewest) {
-    web::WebServer server(web::WebOptions{0x7F000001, 0, {}});
+    web::WebServer server(LoopbackOptions());
     ASSERT_FALSE(server.Start().has_value());
     WebSocketClient client(server.port(), "http://127.0.0.1:" + std::to_string(server.port()));
     ASSERT_TRUE(client.opened());

@@ -5,13 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "offered_commands.h"
 #include "web/web_origin.h"
 
 namespace {
 
 using web::Route;
+
+const web::CommandOffer kOperatorCommands = testing_support::OperatorCommandOrSync;
+
+Route OperatorRouteOf(std::string_view method, std::string_view target) {
+    return web::RouteOf(method, target, kOperatorCommands);
+}
 
 struct RouteCase {
     std::string method;
@@ -50,20 +58,38 @@ TEST(WebRoutes, EachPathHasOneRouteAndNothingElseIsServed) {
     };
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.method + " " + c.target);
-        const Route route = web::RouteOf(c.method, c.target);
+        const Route route = OperatorRouteOf(c.method, c.target);
         EXPECT_EQ(route.kind, c.kind);
         EXPECT_EQ(route.words, c.words);
         EXPECT_EQ(route.page != nullptr, c.kind == Route::Kind::kPage);
     }
-    EXPECT_EQ(web::RouteOf("GET", "/api/cut").allow, "POST");
-    EXPECT_EQ(web::RouteOf("GET", "/tally/2").page, web::RouteOf("GET", "/tally/bar").page);
+    EXPECT_EQ(OperatorRouteOf("GET", "/api/cut").allow, "POST");
+    EXPECT_EQ(OperatorRouteOf("GET", "/tally/2").page, OperatorRouteOf("GET", "/tally/bar").page);
+}
+
+TEST(WebRoutes, ACommandIsOneOnlyWhenItsFirstWordIsOffered) {
+    const web::CommandOffer pgm_only = [](std::string_view word) { return word == "pgm"; };
+    EXPECT_EQ(web::RouteOf("POST", "/api/pgm/3", pgm_only).words,
+              (std::vector<std::string>{"pgm", "3"}));
+    EXPECT_EQ(web::RouteOf("POST", "/api/cut", pgm_only).kind, Route::Kind::kNotFound);
+    EXPECT_EQ(web::CommandWordsOf("pgm/3", pgm_only), (std::vector<std::string>{"pgm", "3"}));
+    EXPECT_TRUE(web::CommandWordsOf("cut", pgm_only).empty());
+
+    const web::CommandOffer none;
+    EXPECT_EQ(web::RouteOf("POST", "/api/pgm/3", none).kind, Route::Kind::kNotFound);
+    EXPECT_EQ(web::RouteOf("GET", "/api/pgm/3", none).kind, Route::Kind::kNotFound)
+        << "no method to suggest for what is not offered";
+    EXPECT_TRUE(web::CommandWordsOf("pgm/3", none).empty());
+    EXPECT_EQ(web::RouteOf("GET", "/api/state", none).kind, Route::Kind::kState);
+    EXPECT_EQ(web::RouteOf("POST", "/api/login", none).kind, Route::Kind::kLogin);
 }
 
 TEST(WebRoutes, AWebSocketMessageIsACommandsPath) {
-    EXPECT_EQ(web::CommandWordsOf("pvw/bar"), (std::vector<std::string>{"pvw", "bar"}));
-    EXPECT_EQ(web::CommandWordsOf("cut"), (std::vector<std::string>{"cut"}));
+    EXPECT_EQ(web::CommandWordsOf("pvw/bar", kOperatorCommands),
+              (std::vector<std::string>{"pvw", "bar"}));
+    EXPECT_EQ(web::CommandWordsOf("cut", kOperatorCommands), (std::vector<std::string>{"cut"}));
     for (const char* refused : {"", "/cut", "cut/", "state", "pgm 3", "pgm/3\n", "login"}) {
-        EXPECT_TRUE(web::CommandWordsOf(refused).empty()) << refused;
+        EXPECT_TRUE(web::CommandWordsOf(refused, kOperatorCommands).empty()) << refused;
     }
 }
 

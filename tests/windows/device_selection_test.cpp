@@ -94,7 +94,7 @@ TEST_F(PanelTest, NoDeviceFoundKeepsThePanelShownBefore) {
     EXPECT_EQ(panel(), before);
     Choose(0);  // "No Device Found": chosen, but no record behind it
     EXPECT_EQ(panel(), before);
-    EXPECT_EQ(Link().m_device_index, 0);
+    EXPECT_EQ(Link().chosen_index(), 0);
     // The panel left on screen has no device to talk to any more.
     const std::size_t sent_before = fake.sent().size();
     QTest::mouseClick(before->GetDlgItemAs<QPushButton>(IDC_BTN_CUT), Qt::LeftButton);

@@ -39,10 +39,10 @@ TEST_F(HubFixture, SetUpPlacesTheWindowAndEveryKeyWithItsImage) {
 }
 
 TEST_F(HubFixture, SetUpGivesTheHubItsStartValuesAndStartsTheNetwork) {
-    EXPECT_EQ(Link().m_udpSockfd, net::kNoSocket);
-    EXPECT_EQ(Link().m_peer_addr, net::Endpoint{});
-    EXPECT_EQ(Link().m_device_index, -1);
-    EXPECT_EQ(Link().m_device_count, 0);
+    EXPECT_FALSE(Link().socket_open());
+    EXPECT_EQ(Link().peer(), net::Endpoint{});
+    EXPECT_EQ(Link().chosen_index(), -1);
+    EXPECT_EQ(Link().device_count(), 0);
     EXPECT_EQ(Panel(), nullptr);
     EXPECT_EQ(hub->setip_window(), nullptr);
     EXPECT_EQ(hub->device_list()->count(), 0);

@@ -177,7 +177,7 @@ TEST_F(PanelTest, FtbTogglesItsLampBlinkAndExpectedRecord) {
     EXPECT_TRUE(panel()->IsTimerRunning(VA_ZERIDIVE_6284::kFtbBlinkTimer));
     EXPECT_EQ(panel()->TimerPeriod(VA_ZERIDIVE_6284::kFtbBlinkTimer), 500);
     EXPECT_EQ(hub->session().expected_record().FTB, 1);
-    EXPECT_EQ(Link().m_switcher_all_data.FTB, 0) << "the record is only ever what was read";
+    EXPECT_EQ(Link().record().FTB, 0) << "the record is only ever what was read";
     const int first = (Tick(VA_ZERIDIVE_6284::kFtbBlinkTimer), Image(IDC_BTN_FTB));
     const int second = (Tick(VA_ZERIDIVE_6284::kFtbBlinkTimer), Image(IDC_BTN_FTB));
     EXPECT_NE(first, second);
@@ -213,7 +213,7 @@ TEST_F(PanelTest, PipKeyShowsAndLeavesThePipPage) {
     EXPECT_EQ(panel()->page()->geometry(), QRect(920, 100, 320, 360));
     Click(IDC_BTN_PIP);
     EXPECT_NE(ShownPage<Class_switcher_init>(), nullptr);
-    EXPECT_EQ(Link().m_switcher_all_data.PIP_State, 0);  // the key leaves the record alone
+    EXPECT_EQ(Link().record().PIP_State, 0);  // the key leaves the record alone
 }
 
 TEST_F(PanelTest, AudioModeKeysSetTheMixerControls) {

@@ -42,7 +42,7 @@ class PipPageTest : public DeviceFixture {
     }
     static QSlider* Slider(const CDialog* page, int id) { return page->GetDlgItemAs<QSlider>(id); }
     static QString Box(const CDialog* page, int id) { return page->GetDlgItemText(id); }
-    SwitcherAllData& State() { return Link().m_switcher_all_data; }
+    SwitcherAllData& State() { return devlink::LinkTestAccess::State(Link()).m_switcher_all_data; }
 };
 
 TEST_F(PipPageTest, StartsFromTheStateRecordWithoutSending) {
@@ -86,8 +86,8 @@ TEST_F(PipPageTest, StartsFromTheStateRecordWithoutSending) {
         }
         EXPECT_EQ(Slider(page, IDC_SLIDER_PIP_X)->maximum(), c.maxX ? c.maxX : createdMax);
         EXPECT_EQ(Slider(page, IDC_SLIDER_PIP_Y)->maximum(), c.maxY ? c.maxY : createdMax);
-        EXPECT_EQ(devlink::PipX(Link().m_switcher_all_data), c.x);
-        EXPECT_EQ(devlink::PipY(Link().m_switcher_all_data), c.y);
+        EXPECT_EQ(devlink::PipX(Link().record()), c.x);
+        EXPECT_EQ(devlink::PipY(Link().record()), c.y);
         EXPECT_EQ(Box(page, IDC_EDIT_PIP_X), QString::number(c.x));
         EXPECT_EQ(Box(page, IDC_EDIT_PIP_Y), QString::number(c.y));
         EXPECT_EQ(trace.Count("XPOS = " + std::to_string(c.x) + " \n"), 1);
@@ -194,8 +194,8 @@ TEST_F(PipPageTest, SizeChangeLimitsPositionsAndSendsOnlyTheSize) {
         EXPECT_EQ(Box(page, IDC_EDIT_PIP_X), QString::number(s.x));
         EXPECT_EQ(Box(page, IDC_EDIT_PIP_Y), QString::number(s.y));
         // The switcher's position stays as it was until a slider is released.
-        EXPECT_EQ(devlink::PipX(Link().m_switcher_all_data), 1200);
-        EXPECT_EQ(devlink::PipY(Link().m_switcher_all_data), 700);
+        EXPECT_EQ(devlink::PipX(Link().record()), 1200);
+        EXPECT_EQ(devlink::PipY(Link().record()), 700);
     }
 }
 

@@ -19,7 +19,9 @@ class ResoPageTest : public DeviceFixture {
         auto* page = ShownPage<Class_switcher_reso>();
         return page ? page->GetDlgItemAs<QComboBox>(IDC_COMBO_RESO) : nullptr;
     }
-    std::uint8_t& OutputReso() { return Link().m_switcher_all_data.outputReso; }
+    std::uint8_t& OutputReso() {
+        return devlink::LinkTestAccess::State(Link()).m_switcher_all_data.outputReso;
+    }
 };
 
 TEST_F(ResoPageTest, StartsOnTheFormatOfTheRecordsCode) {

@@ -141,7 +141,7 @@ TEST_F(SetIpTest, SendsTheTypedAddressToTheSelectedDeviceOnce) {
     EXPECT_EQ(testing_support::ToHex(hub->panel_state().m_new_ip_payload),
               "C0 A8 01 4D 00 00 00 00 00 00 00 00");
     // The switcher keeps its old address in the program until the next search.
-    EXPECT_EQ(Link().m_peer_addr, kDeviceA);
+    EXPECT_EQ(Link().peer(), kDeviceA);
     EXPECT_STREQ(Link().SelectedDevice().ipText, "10.77.0.11");
 }
 

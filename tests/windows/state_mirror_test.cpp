@@ -159,8 +159,8 @@ TEST_F(PanelTest, MirrorComposesThePipPosition) {
                       {&S::PIP_Rect_X_L, 44},
                       {&S::PIP_Rect_Y_H, 5},
                       {&S::PIP_Rect_Y_L, 0xA0}}));
-    EXPECT_EQ(devlink::PipX(Link().m_switcher_all_data), 300);
-    EXPECT_EQ(devlink::PipY(Link().m_switcher_all_data), 1440);
+    EXPECT_EQ(devlink::PipX(Link().record()), 300);
+    EXPECT_EQ(devlink::PipY(Link().record()), 1440);
 }
 
 TEST_F(PanelTest, SourceRowsAreOnlyRedrawnWhenTheRecordDiffers) {
@@ -212,7 +212,7 @@ TEST_F(PanelTest, SynchornReplacesThePageByThePlaceholderOrAFreshPipPage) {
     Click(IDC_BTN_SYNCHORN);
     ASSERT_NE(ShownPage<class_switcher_pip>(), nullptr);
     EXPECT_NE(panel()->page()->objectName(), "earlier PIP page");
-    EXPECT_EQ(Link().m_switcher_all_data.PIP_Size, 2);
+    EXPECT_EQ(Link().record().PIP_Size, 2);
 }
 
 TEST_F(PanelTest, SynchornWithoutAnswerAppliesTheRecordAsItStands) {

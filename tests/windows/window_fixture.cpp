@@ -29,7 +29,7 @@ testing_support::FakeSwitcher& HubFixture::AddSwitcher(const std::string& name,
 
 void HubFixture::SearchDeviceA() {
     hub->GetDlgItemAs<QAbstractButton>(IDC_BTN_SCAN)->click();
-    ASSERT_EQ(Link().m_device_count, 1);
+    ASSERT_EQ(Link().device_count(), 1);
     ASSERT_NE(Panel(), nullptr);
 }
 
