@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <utility>
 
 #include "link/command_effects.h"
 #include "osc_feedback.h"
@@ -108,12 +110,30 @@ void Bridge::OnOscReadable() {
 
 void Bridge::HandleDatagram(net::Endpoint from, std::span<const std::uint8_t> datagram) {
     const std::string sender = "osc " + FormatEndpoint(from) + ": ";
-    const auto decoded = DecodeOscMessage(datagram);
+    auto decoded = DecodeOscMessage(datagram);
     if (const auto* error = std::get_if<OscDecodeError>(&decoded)) {
         LogReceived(sender + "ignored, " + error->reason);
         return;
     }
-    const OscMessage& message = std::get<OscMessage>(decoded);
+    OscMessage& message = std::get<OscMessage>(decoded);
+    const std::string_view address = message.address;
+    if (!address.starts_with(kOscPrefix)) {
+        LogReceived(sender + "ignored " + ShownOscMessage(message) + ": not a /vaz/ address");
+        return;
+    }
+    // Feedback to the sender is OSC's own business; every other word is
+    // the intake's to decide.
+    const std::string_view word = address.substr(kOscPrefix.size());
+    if (word != "subscribe" && word != "confirm") {
+        ShowRequest request;
+        request.origin = Origin::kOsc;
+        request.from = "osc " + FormatEndpoint(from);
+        request.shown = ShownOscMessage(message);
+        request.word = word;
+        request.arguments = std::move(message.arguments);
+        intake_.Take(request, {});
+        return;
+    }
     const RequestAction action = InterpretOscMessage(message);
     switch (action.kind) {
         case RequestAction::Kind::kSubscribe:
@@ -122,20 +142,12 @@ void Bridge::HandleDatagram(net::Endpoint from, std::span<const std::uint8_t> da
         case RequestAction::Kind::kConfirm:
             Confirm(from, action.token);
             return;
+        case RequestAction::Kind::kRefused:
+            LogReceived(sender + "ignored " + ShownOscMessage(message) + ": " + action.why);
+            return;
         default:
-            break;
+            return;  // a button's release
     }
-    if (!message.address.starts_with(kOscPrefix)) {
-        LogReceived(sender + "ignored " + ShownOscMessage(message) + ": " + action.why);
-        return;
-    }
-    ShowRequest request;
-    request.origin = Origin::kOsc;
-    request.from = "osc " + FormatEndpoint(from);
-    request.shown = ShownOscMessage(message);
-    request.word = message.address.substr(kOscPrefix.size());
-    request.arguments = message.arguments;
-    intake_.Take(request, {});
 }
 
 void Bridge::Subscribe(net::Endpoint from) {

@@ -90,7 +90,6 @@ class ShowControlIntake {
     std::size_t TakeHeldBack();
     // Requests not sent since the last call, for want of a switcher.
     std::size_t TakeNotSent();
-    std::size_t not_sent() const { return not_sent_; }
 
   private:
     struct Waiting {

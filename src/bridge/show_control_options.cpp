@@ -20,11 +20,18 @@ std::optional<std::uint16_t> PortNumber(std::string_view text) {
     return static_cast<std::uint16_t>(value);
 }
 
-std::optional<std::string> TakeOscPort(std::string_view value, BridgeOptions& options) {
+// Both ports are taken alike, into their own member.
+template <std::uint16_t BridgeOptions::*kPort>
+std::optional<std::string> TakePort(std::string_view value, BridgeOptions& options,
+                                    const char* name) {
     const auto port = PortNumber(value);
-    if (!port) return "--osc-port needs a port from 1 to 65535";
-    options.osc_port = *port;
+    if (!port) return std::string(name) + " needs a port from 1 to 65535";
+    options.*kPort = *port;
     return std::nullopt;
+}
+
+std::optional<std::string> TakeOscPort(std::string_view value, BridgeOptions& options) {
+    return TakePort<&BridgeOptions::osc_port>(value, options, "--osc-port");
 }
 
 std::optional<std::string> TakeFeedback(std::string_view value, BridgeOptions& options) {
@@ -42,10 +49,7 @@ std::optional<std::string> TakeTally(std::string_view value, BridgeOptions& opti
 }
 
 std::optional<std::string> TakeWebPort(std::string_view value, BridgeOptions& options) {
-    const auto port = PortNumber(value);
-    if (!port) return "--web-port needs a port from 1 to 65535";
-    options.web_port = *port;
-    return std::nullopt;
+    return TakePort<&BridgeOptions::web_port>(value, options, "--web-port");
 }
 
 std::optional<std::string> TakeWebBind(std::string_view value, BridgeOptions& options) {

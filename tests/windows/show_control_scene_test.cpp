@@ -7,15 +7,12 @@
 #include <optional>
 #include <vector>
 
-#include "bridge/osc_message.h"
-#include "panel_fixture.h"
 #include "scene/scene_file.h"
 #include "scene/scene_folder.h"
+#include "show_control_fixture.h"
 
 namespace vaz::windows_test {
 namespace {
-
-constexpr net::Endpoint kShowController{0x0A4D0063, 53000};  // 10.77.0.99
 
 // The requests as their frames left, and the panel's lamps at the first
 // read after them: some keys light theirs once the frame has gone.
@@ -59,27 +56,16 @@ bool LitFor(const devlink::OperatorRequest& request, const PanelState& state) {
     }
 }
 
-class ShowControlSceneTest : public PanelTest {
+class ShowControlSceneTest : public ShowControlTest {
   protected:
     void SetUp() override {
-        PanelTest::SetUp();
+        ShowControlTest::SetUp();
         ASSERT_TRUE(data_.isValid());
         qputenv("VAZ_DATA_DIR", data_.path().toUtf8());
     }
     void TearDown() override {
         qunsetenv("VAZ_DATA_DIR");
-        PanelTest::TearDown();
-    }
-    void StartBridge() {
-        bridge::BridgeOptions options;
-        options.feedback = {kShowController};
-        ASSERT_TRUE(hub->SetShowControl(options));
-    }
-    void SendOsc(const bridge::OscMessage& message) {
-        fake.DeliverTo(0, kShowController, bridge::kDefaultOscPort,
-                       bridge::EncodeOscMessage(message));
-        hub->show_control()->PollOsc();
-        RunQueue();
+        ShowControlTest::TearDown();
     }
     // Where in the fake network's list the first message of this address
     // went to show control.

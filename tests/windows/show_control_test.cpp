@@ -1,29 +1,11 @@
 // Show control inside the panel, on the fake network: an OSC command sends
 // the frame the panel's key sends, a sync reads the switcher and the panel
 // shows what changed, and the command line turns the bridge on.
-#include "bridge/osc_message.h"
 #include "panel_command_line.h"
-#include "panel_fixture.h"
+#include "show_control_fixture.h"
 
 namespace vaz::windows_test {
 namespace {
-
-constexpr net::Endpoint kShowController{0x0A4D0063, 53000};  // 10.77.0.99
-
-class ShowControlTest : public PanelTest {
-  protected:
-    void StartBridge() {
-        bridge::BridgeOptions options;
-        options.feedback = {kShowController};
-        ASSERT_TRUE(hub->SetShowControl(options));
-    }
-    void SendOsc(const bridge::OscMessage& message) {
-        fake.DeliverTo(0, kShowController, bridge::kDefaultOscPort,
-                       bridge::EncodeOscMessage(message));
-        hub->show_control()->PollOsc();
-        RunQueue();
-    }
-};
 
 TEST_F(ShowControlTest, AnOscCommandSendsTheFrameOfThePanelsKey) {
     OpenPanel(Sources(1, 2));
