@@ -110,7 +110,8 @@ void SceneMenu::RecallFile(const QString& file) {
         return;
     }
     Remember(file);
-    Preview(QString("Recall scene %1").arg(NameOf(file)), std::get<scene::Scene>(loaded), {});
+    Preview(QString("Recall scene %1").arg(NameOf(file)), "scene:" + NameOf(file).toStdString(),
+            std::get<scene::Scene>(loaded), {});
 }
 
 void SceneMenu::RestoreLastKnown() {
@@ -136,7 +137,8 @@ void SceneMenu::RestoreLastKnown() {
         choice.scene->saved.empty()
             ? QString("of a time not kept")
             : "as read at " + QString::fromStdString(devlink::TerminalSafe(choice.scene->saved));
-    Preview("Restore last known settings, " + when, std::move(*choice.scene), options);
+    Preview("Restore last known settings, " + when, "scene:last known", std::move(*choice.scene),
+            options);
 }
 
 void SceneMenu::RecallRecent(int index) {
@@ -144,7 +146,8 @@ void SceneMenu::RecallRecent(int index) {
     RecallFile(recent_[index]);
 }
 
-void SceneMenu::Preview(const QString& title, scene::Scene scene, scene::RecallOptions options) {
+void SceneMenu::Preview(const QString& title, const std::string& asker, scene::Scene scene,
+                        scene::RecallOptions options) {
     if (!scene::ReadUntilAnswered(session_)) {
         Tell("Scene not recalled: the switcher did not answer", true);
         return;
@@ -155,8 +158,8 @@ void SceneMenu::Preview(const QString& title, scene::Scene scene, scene::RecallO
     const scene::SceneRecall& ended = *recall;
     // A failure is the recall's result text too.
     const auto end = [this, &ended] { Ended(ended); };
-    const auto why = runner_.Start(std::move(recall),
-                                   {.done = end, .failed = [end](const std::string&) { end(); }});
+    const auto why = runner_.Start(
+        std::move(recall), {.done = end, .failed = [end](const std::string&) { end(); }}, asker);
     if (why) {
         Tell("Scene not recalled: " + QString::fromStdString(*why), true);
         return;

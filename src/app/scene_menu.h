@@ -45,7 +45,9 @@ class SceneMenu final : public QObject {
 
   private:
     bool CanStart() const;
-    void Preview(const QString& title, scene::Scene scene, scene::RecallOptions options);
+    // asker: who the recall's requests are by ("scene:sermon").
+    void Preview(const QString& title, const std::string& asker, scene::Scene scene,
+                 scene::RecallOptions options);
     void Ended(const scene::SceneRecall& recall);
     void Remember(const QString& file);
     void Tell(const QString& text, bool fault);

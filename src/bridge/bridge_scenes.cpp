@@ -30,7 +30,8 @@ void BridgeScenes::Refuse(bool save, const std::string& name, const std::string&
 void BridgeScenes::Start(bool save, const std::string& name,
                          std::unique_ptr<session::SessionTask> task,
                          session::TaskRunner::Reports reports) {
-    if (const std::optional<std::string> why = runner_.Start(std::move(task), std::move(reports))) {
+    if (const std::optional<std::string> why =
+            runner_.Start(std::move(task), std::move(reports), "scene:" + name)) {
         Refuse(save, name, *why);
     }
 }

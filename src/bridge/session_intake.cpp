@@ -31,8 +31,8 @@ void SessionIntake::TellScenes(BridgeScenes::Done done, BridgeScenes::Failed fai
     scene_failed_ = std::move(failed);
 }
 
-bool SessionIntake::Submit(const devlink::OperatorRequest& request) {
-    return session_.SubmitBridgeRequest(request) != session::ExchangeQueue::Added::kDropped;
+bool SessionIntake::Submit(const devlink::OperatorRequest& request, const std::string& asker) {
+    return session_.SubmitBridgeRequest(request, asker) != session::ExchangeQueue::Added::kDropped;
 }
 
 bool SessionIntake::AskRead() {

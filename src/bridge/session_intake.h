@@ -29,7 +29,7 @@ class SessionIntake final : private IntakeHost, private session::SessionObserver
 
   private:
     bool HasSwitcher() const override { return session_.has_switcher(); }
-    bool Submit(const devlink::OperatorRequest& request) override;
+    bool Submit(const devlink::OperatorRequest& request, const std::string& asker) override;
     bool AskRead() override;
     // Between exchanges the link's socket is closed.
     bool ExchangeRunning() const override { return session_.link_open(); }

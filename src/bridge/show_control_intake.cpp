@@ -87,7 +87,9 @@ IntakeAnswer ShowControlIntake::Decide(const ShowRequest& request, const Request
     }
     const bool is_auto = action.request.code == devlink::CMD_AUTO;
     if (is_auto && AutoRunning()) return Error(409, "an AUTO runs already");
-    if (!host_.Submit(action.request)) return Error(503, "too many commands waiting");
+    if (!host_.Submit(action.request, AskerOf(request))) {
+        return Error(503, "too many commands waiting");
+    }
     if (is_auto) {
         auto_since_ms_ = system_.TickMs();
         auto_sent_ = false;
@@ -133,7 +135,7 @@ void ShowControlIntake::Decided(const WantedToggles::Decision& decision) {
     IntakeAnswer answer = Taken(name);
     switch (decision.verdict) {
         case WantedToggles::Verdict::kPress:
-            if (host_.Submit(key)) {
+            if (host_.Submit(key, LatestAsker(*decision.toggle))) {
                 LogReceived(Wanted(decision) + "sending " + name);
                 answer.sends = true;
             } else {
@@ -167,6 +169,14 @@ void ShowControlIntake::Decided(const WantedToggles::Decision& decision) {
         Answer(waiting.request, waiting.on == decision.on ? answer : replaced, waiting.answered,
                Told::kAlready);
     }
+}
+
+// The key is pressed for the latest request that wanted the toggle.
+std::string ShowControlIntake::LatestAsker(const StateToggle& toggle) const {
+    for (auto it = waiting_.rbegin(); it != waiting_.rend(); ++it) {
+        if (it->toggle == &toggle) return AskerOf(it->request);
+    }
+    return "show control";
 }
 
 void ShowControlIntake::Withdraw(const void* owner) {

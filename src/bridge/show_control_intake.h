@@ -30,9 +30,9 @@ class IntakeHost {
   public:
     virtual ~IntakeHost() = default;
     virtual bool HasSwitcher() const = 0;
-    // Queues the request behind the operator's; false when it was dropped
-    // (too many wait).
-    virtual bool Submit(const devlink::OperatorRequest& request) = 0;
+    // Queues the request behind the operator's, as asker's ("osc", "web",
+    // "cue:Welcome/2"); false when it was dropped (too many wait).
+    virtual bool Submit(const devlink::OperatorRequest& request, const std::string& asker) = 0;
     // A state read that begins after now; true when it joins one asked
     // already, which answers this ask too.
     virtual bool AskRead() = 0;
@@ -104,6 +104,7 @@ class ShowControlIntake {
     IntakeAnswer WantState(const ShowRequest& request, const RequestAction& action,
                            Answered& answered, const void* owner, bool& waits);
     void Decided(const WantedToggles::Decision& decision);
+    std::string LatestAsker(const StateToggle& toggle) const;
     bool AutoRunning();
     // kAlready: a line about it has been written, but for the web's own.
     enum class Told { kNot, kAlready };

@@ -5,6 +5,18 @@
 
 namespace bridge {
 
+std::string AskerOf(const ShowRequest& request) {
+    switch (request.origin) {
+        case Origin::kOsc:
+            return "osc";
+        case Origin::kWeb:
+            return "web";
+        case Origin::kCue:
+            return request.from;
+    }
+    return {};
+}
+
 ShowRequest RequestOfWords(const std::vector<std::string>& words, std::string peer) {
     ShowRequest request;
     request.origin = Origin::kWeb;

@@ -10,14 +10,15 @@
 
 namespace bridge {
 
-enum class Origin { kOsc, kWeb };
+enum class Origin { kOsc, kWeb, kCue };
 
 // An argument as it came: a number, a real (a fader's), text or true/false.
 using RequestValue = std::variant<std::int64_t, double, std::string, bool>;
 
 struct ShowRequest {
     Origin origin = Origin::kOsc;
-    // Who sent it, terminal-safe: "osc 10.0.0.5:53000", "10.0.0.7".
+    // Who sent it, terminal-safe: "osc 10.0.0.5:53000", "10.0.0.7",
+    // "cue:Welcome/2".
     std::string from;
     // The request as it came, terminal-safe and bounded, for the log:
     // "/vaz/pgm 3". Empty where the log names the outcome alone (the web).
@@ -25,6 +26,10 @@ struct ShowRequest {
     std::string word;  // "pgm", "volume/1", "scene/recall", "sync"
     std::vector<RequestValue> arguments;
 };
+
+// Who a request's frame is by, for those who record it: "osc", "web", or a
+// cue's step ("cue:Welcome/2").
+std::string AskerOf(const ShowRequest& request);
 
 // A web command's words (/api/pgm/3 is "pgm", "3"): the first is the word,
 // and each after it a number when it is decimal digits, text otherwise, as

@@ -116,7 +116,8 @@ int Recall(const SceneCommand& command, session::SwitcherSession& session,
         shown = true;
     };
     // Chosen and nothing else running: vaz-ctl runs this one task.
-    if (const auto why = runner.Start(std::move(task), {.progress = show_plan})) {
+    if (const auto why = runner.Start(std::move(task), {.progress = show_plan},
+                                      "scene:" + scene::PathText(command.file.stem()))) {
         err << "vaz-ctl: scene recall: " << *why << '\n';
         return kNoAnswer;
     }

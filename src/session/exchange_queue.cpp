@@ -1,6 +1,7 @@
 #include "exchange_queue.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "link/command_effects.h"
 
@@ -22,7 +23,7 @@ bool Expired(std::uint32_t since_ms, std::uint32_t now_ms) {
 }  // namespace
 
 ExchangeQueue::Added ExchangeQueue::Add(const devlink::OperatorRequest& request,
-                                        std::uint32_t now_ms) {
+                                        std::uint32_t now_ms, std::string asker) {
     DropStale(now_ms);
     const int setting = SettingOf(request.code);
     if (setting != 0) {
@@ -32,7 +33,7 @@ ExchangeQueue::Added ExchangeQueue::Add(const devlink::OperatorRequest& request,
             const int other = SettingOf(it->request.code);
             if (other == 0) break;
             if (other == setting) {
-                *it = {request, now_ms};
+                *it = {request, now_ms, std::move(asker)};
                 return Added::kReplaced;
             }
         }
@@ -41,7 +42,7 @@ ExchangeQueue::Added ExchangeQueue::Add(const devlink::OperatorRequest& request,
         ++dropped_.full;
         return Added::kDropped;
     }
-    requests_.push_back({request, now_ms});
+    requests_.push_back({request, now_ms, std::move(asker)});
     return Added::kQueued;
 }
 
@@ -70,7 +71,7 @@ Exchange ExchangeQueue::Take(Calm calm, std::uint32_t now_ms) {
     }
     const bool read_due = read_asked_ && calm == Calm::kQuiet;
     if (!requests_.empty() && !(read_due && passed_read_ >= kRequestsBeforeRead)) {
-        const devlink::OperatorRequest next = requests_.front().request;
+        Asked next{requests_.front().request, std::move(requests_.front().asker)};
         requests_.pop_front();
         if (read_asked_) ++passed_read_;
         return next;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <variant>
 
 #include "link/operator_commands.h"
@@ -31,12 +32,17 @@ enum class Calm : std::uint8_t {
 };
 
 struct ReadAsked {};
-// A repair is sent as it is; a request from show control is carried out as
-// the operator's key would.
+// A request from show control, carried out as the operator's key would be,
+// and who asked for it ("osc", "web", "cue:Welcome/2").
+struct Asked {
+    devlink::OperatorRequest request;
+    std::string asker;
+};
+// A repair is sent as it is.
 struct Repair {
     devlink::OperatorRequest request;
 };
-using Exchange = std::variant<std::monostate, devlink::OperatorRequest, ReadAsked, Repair>;
+using Exchange = std::variant<std::monostate, Asked, ReadAsked, Repair>;
 
 class ExchangeQueue {
   public:
@@ -45,7 +51,9 @@ class ExchangeQueue {
         kReplaced,  // took the place of a waiting request of the same setting
         kDropped,   // the queue is full
     };
-    Added Add(const devlink::OperatorRequest& request, std::uint32_t now_ms);
+    // A request that replaces a waiting one takes its asker's place too.
+    Added Add(const devlink::OperatorRequest& request, std::uint32_t now_ms,
+              std::string asker = {});
     // A request sent again to mend a take: it goes before show control's,
     // and the same request waiting is not queued twice.
     // False when it was waiting already.
@@ -74,6 +82,7 @@ class ExchangeQueue {
     struct Waiting {
         devlink::OperatorRequest request;
         std::uint32_t since_ms = 0;
+        std::string asker;
     };
     void DropStale(std::uint32_t now_ms);
 

@@ -122,8 +122,9 @@ void SwitcherSession::WakeUp() const {
     if (wake_up_) wake_up_();
 }
 
-ExchangeQueue::Added SwitcherSession::SubmitBridgeRequest(const devlink::OperatorRequest& request) {
-    const ExchangeQueue::Added added = queue_.Add(request, system_.TickMs());
+ExchangeQueue::Added SwitcherSession::SubmitBridgeRequest(const devlink::OperatorRequest& request,
+                                                          std::string asker) {
+    const ExchangeQueue::Added added = queue_.Add(request, system_.TickMs(), std::move(asker));
     if (added != ExchangeQueue::Added::kDropped) WakeUp();
     return added;
 }
@@ -193,8 +194,13 @@ bool SwitcherSession::takes_settled() const {
 }
 
 std::optional<std::uint32_t> SwitcherSession::MsUntilDue() const {
-    if (!queue_.empty() || task_ != nullptr) return 0;
+    if (!queue_.empty()) return 0;
     std::optional<std::uint32_t> due = follow_.MsUntilDue(system_.TickMs());
+    if (task_ != nullptr) {
+        if (const std::optional<std::uint32_t> task_due = task_->MsUntilTurn()) {
+            due = std::min(due.value_or(*task_due), *task_due);
+        }
+    }
     if (sync_deferred_) {
         const auto gone = static_cast<std::uint32_t>(system_.TickMs() - *last_sync_ms_);
         const std::uint32_t left = gone >= kMinReadIntervalMs ? 0 : kMinReadIntervalMs - gone;
@@ -223,10 +229,23 @@ bool SwitcherSession::RunTurn() {
     if (follow_.TakeDue(system_.TickMs())) FollowNow();
     if (RunNext()) return true;
     // A task reads as well as sends: only at a moment when anything may run.
-    if (task_ == nullptr || host_->CalmNow() != Calm::kQuiet) return false;
+    if (task_ == nullptr || task_->MsUntilTurn() != std::optional<std::uint32_t>{0} ||
+        host_->CalmNow() != Calm::kQuiet) {
+        return false;
+    }
     SessionTask* task = task_;
-    if (!task->Turn(*this) && task_ == task) task_ = nullptr;
+    std::string asker = task->asker();
+    AskedBy(asker.empty() ? std::string(task->what()) : std::move(asker), [&] {
+        if (!task->Turn(*this) && task_ == task) task_ = nullptr;
+    });
     return true;
+}
+
+void SwitcherSession::AskedBy(std::string asker, const std::function<void()>& what) {
+    // Nested: a task's turn may run the host's event loop, and with it the queue.
+    std::string outer = std::exchange(asker_, std::move(asker));
+    what();
+    asker_ = std::move(outer);
 }
 
 void SwitcherSession::AddPeriodicWork(PeriodicWork& work) {
@@ -277,13 +296,16 @@ bool SwitcherSession::RunNext() {
     QueueDeferredSync();
     if (queue_.empty()) return false;
     const Exchange next = queue_.Take(host_->CalmNow(), system_.TickMs());
-    if (const auto* request = std::get_if<devlink::OperatorRequest>(&next)) {
+    if (const auto* asked = std::get_if<Asked>(&next)) {
         // Nothing to send to before a switcher is chosen.
-        if (has_switcher() && !host_->Submit(*request)) Send(*request);
+        if (!has_switcher()) return true;
+        AskedBy(asked->asker, [&] {
+            if (!host_->Submit(asked->request)) Send(asked->request);
+        });
         return true;
     }
     if (const auto* repair = std::get_if<Repair>(&next)) {
-        if (has_switcher()) Send(repair->request);
+        if (has_switcher()) AskedBy(std::string(kRepairAsker), [&] { Send(repair->request); });
         return true;
     }
     if (std::holds_alternative<ReadAsked>(next)) {

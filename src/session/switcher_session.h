@@ -35,6 +35,11 @@ struct AckedRequest {
     friend bool operator==(const AckedRequest&, const AckedRequest&) = default;
 };
 
+// Who asked for a request the operator's keys made, and for a repair that
+// sends one again to mend a take.
+inline constexpr std::string_view kOperatorAsker = "key";
+inline constexpr std::string_view kRepairAsker = "confirmation";
+
 // Reads asked from outside (AskSync) begin at least this far apart, whoever
 // asks: a flood of syncs costs the switcher no more than this.
 inline constexpr std::uint32_t kMinReadIntervalMs = 50;
@@ -55,6 +60,12 @@ class SessionTask {
     // True once each time it has moved on to something its host may tell
     // (a recall's plan, known once the first read is taken).
     virtual bool TakeProgress() { return false; }
+    // How long until its next turn: 0 at once, nothing while only something
+    // the session hears of (a read, a request sent) can move it on.
+    virtual std::optional<std::uint32_t> MsUntilTurn() const { return 0; }
+    // Who asks for what its turn sends ("scene:sermon", "cue:Welcome/2");
+    // empty gives what().
+    virtual std::string asker() const { return {}; }
 };
 
 class SwitcherSession {
@@ -106,7 +117,9 @@ class SwitcherSession {
     void SetHost(SessionHost* host) { host_ = host != nullptr ? host : &default_host_; }
     // Called whenever something is queued, so the host can look for a moment.
     void SetWakeUp(std::function<void()> wake_up) { wake_up_ = std::move(wake_up); }
-    ExchangeQueue::Added SubmitBridgeRequest(const devlink::OperatorRequest& request);
+    // asker: who asked for it ("osc", "web", "cue:Welcome/2").
+    ExchangeQueue::Added SubmitBridgeRequest(const devlink::OperatorRequest& request,
+                                             std::string asker = "show control");
     // A read for the session's own schedule (following, confirmation).
     void AskRead();
     // A read asked from outside (a sync from OSC or the web, a state wanted
@@ -172,6 +185,11 @@ class SwitcherSession {
     // its acknowledgement waited for, a position in its two bytes.
     std::optional<devlink::Acknowledgement> SubmitAcked(const AckedRequest& request);
 
+    // Who asked for the request being announced, for those who record it:
+    // kOperatorAsker for the operator's own keys, the queue's asker for
+    // show control's, kRepairAsker for a repair, a task's own for its turn's.
+    const std::string& asker() const { return asker_; }
+
     void AddObserver(SessionObserver& observer);
     void RemoveObserver(SessionObserver& observer);
 
@@ -189,6 +207,8 @@ class SwitcherSession {
     bool RunTurn();
     // Runs the periodic work that is due, unless an exchange is under way.
     void RunPeriodicWork();
+    // Runs what asks, with asker() naming who asked meanwhile.
+    void AskedBy(std::string asker, const std::function<void()>& what);
     // A sync asked too soon joins the queue once its interval has passed.
     void QueueDeferredSync();
     // An acknowledgement stored the switcher's own value: the expected record takes it.
@@ -200,6 +220,7 @@ class SwitcherSession {
     // The request of the exchange under way, announced the moment its frame
     // has left; none for frames that carry no operator's request.
     std::optional<devlink::OperatorRequest> sending_;
+    std::string asker_{kOperatorAsker};
     ExchangeQueue queue_;
     SessionHost default_host_;
     SessionHost* host_ = &default_host_;

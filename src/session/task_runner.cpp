@@ -5,12 +5,15 @@ namespace session {
 // The session's task: the host's, with the reports after each turn.
 class TaskRunner::Running final : public SessionTask {
   public:
-    Running(std::unique_ptr<SessionTask> task, Reports reports)
-        : task_(std::move(task)), reports_(std::move(reports)) {}
+    Running(std::unique_ptr<SessionTask> task, Reports reports, std::string asker)
+        : task_(std::move(task)), reports_(std::move(reports)), asker_(std::move(asker)) {}
 
     std::string_view what() const override { return task_->what(); }
     std::optional<std::string> failure() const override { return task_->failure(); }
+    std::optional<std::uint32_t> MsUntilTurn() const override { return task_->MsUntilTurn(); }
+    std::string asker() const override { return asker_.empty() ? task_->asker() : asker_; }
     bool ended() const { return ended_; }
+    void End() { ended_ = true; }
 
     bool Turn(SwitcherSession& session) override {
         if (ended_) return false;
@@ -31,6 +34,7 @@ class TaskRunner::Running final : public SessionTask {
   private:
     std::unique_ptr<SessionTask> task_;
     Reports reports_;
+    std::string asker_;
     bool ended_ = false;
 };
 
@@ -46,12 +50,19 @@ std::optional<std::string> TaskRunner::WhyNot() const {
     return std::nullopt;
 }
 
-std::optional<std::string> TaskRunner::Start(std::unique_ptr<SessionTask> task, Reports reports) {
+std::optional<std::string> TaskRunner::Start(std::unique_ptr<SessionTask> task, Reports reports,
+                                             std::string asker) {
     if (std::optional<std::string> why = WhyNot()) return why;
     previous_ = std::move(running_);
-    running_ = std::make_unique<Running>(std::move(task), std::move(reports));
+    running_ = std::make_unique<Running>(std::move(task), std::move(reports), std::move(asker));
     session_.StartTask(*running_);
     return std::nullopt;
+}
+
+void TaskRunner::Stop() {
+    if (!running_) return;
+    session_.StopTask(*running_);
+    running_->End();
 }
 
 bool TaskRunner::running() const {

@@ -32,9 +32,13 @@ class TaskRunner {
     // running"), or nothing.
     std::optional<std::string> WhyNot() const;
     // Starts the task in the session's turns; the reason, and nothing
-    // started, when refused.
-    std::optional<std::string> Start(std::unique_ptr<SessionTask> task, Reports reports);
+    // started, when refused. asker names who asks for what it sends
+    // ("scene:sermon"); empty leaves it to the task.
+    std::optional<std::string> Start(std::unique_ptr<SessionTask> task, Reports reports,
+                                     std::string asker = {});
     bool running() const;
+    // Ends the running task where it is, telling nothing more.
+    void Stop();
     // A host without an event loop (vaz-ctl) turns the session until its
     // task has ended, or until keep_going says no more.
     void RunToEnd(const std::function<bool()>& keep_going);

@@ -36,8 +36,9 @@ constexpr net::Endpoint At(std::uint32_t ip, std::uint16_t port) {
 class RecordingHost : public bridge::BridgeHost, public bridge::IntakeHost {
   public:
     bool HasSwitcher() const override { return true; }
-    bool Submit(const devlink::OperatorRequest& request) override {
+    bool Submit(const devlink::OperatorRequest& request, const std::string& asker) override {
         requests.push_back(request);
+        askers.push_back(asker);
         return true;
     }
     bool AskRead() override {
@@ -54,6 +55,7 @@ class RecordingHost : public bridge::BridgeHost, public bridge::IntakeHost {
     }
 
     std::vector<devlink::OperatorRequest> requests;
+    std::vector<std::string> askers;  // who each request is by
     std::vector<std::string> scenes;
     int reads = 0;
     bool read_waits = false;  // asked, and not yet ended

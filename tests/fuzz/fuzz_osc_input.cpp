@@ -20,7 +20,7 @@ constexpr net::Endpoint kTally{0x7F000001, 9100};
 class RecordingHost final : public bridge::BridgeHost, public bridge::IntakeHost {
   public:
     bool HasSwitcher() const override { return true; }
-    bool Submit(const devlink::OperatorRequest& request) override {
+    bool Submit(const devlink::OperatorRequest& request, const std::string& /*asker*/) override {
         requests.push_back(request);
         return true;
     }

@@ -25,9 +25,10 @@ std::vector<std::string> Drain(ExchangeQueue& queue, Calm calm = Calm::kQuiet,
     std::vector<std::string> taken;
     for (;;) {
         const session::Exchange next = queue.Take(calm, now_ms);
-        if (const auto* request = std::get_if<OperatorRequest>(&next)) {
-            taken.push_back(std::to_string(request->code) +
-                            (request->argument ? " " + std::to_string(*request->argument) : ""));
+        if (const auto* asked = std::get_if<session::Asked>(&next)) {
+            const OperatorRequest& request = asked->request;
+            taken.push_back(std::to_string(request.code) +
+                            (request.argument ? " " + std::to_string(*request.argument) : ""));
         } else if (std::holds_alternative<session::ReadAsked>(next)) {
             taken.push_back("read");
         } else {
@@ -136,3 +137,21 @@ TEST(ExchangeQueue, ARequestThatWaitedOverASecondIsDroppedNotSentLate) {
 }
 
 }  // namespace
+
+// Who asked travels with the request, and a request that replaces a waiting
+// one of the same setting is the later asker's.
+TEST(ExchangeQueue, ARequestKeepsItsAskerAndAReplacementTakesTheLaterOne) {
+    ExchangeQueue queue;
+    queue.Add(Req(devlink::CMD_PGM, 1), 0, "osc");
+    queue.Add(Req(devlink::CMD_CUT), 0, "web");
+    queue.Add(Req(devlink::CMD_PVW, 2), 0, "osc");
+    queue.Add(Req(devlink::CMD_PVW, 3), 0, "cue:Welcome/1");
+    std::vector<std::string> askers;
+    for (;;) {
+        const session::Exchange next = queue.Take(Calm::kQuiet, 0);
+        const auto* asked = std::get_if<session::Asked>(&next);
+        if (asked == nullptr) break;
+        askers.push_back(asked->asker);
+    }
+    EXPECT_EQ(askers, (std::vector<std::string>{"osc", "web", "cue:Welcome/1"}));
+}

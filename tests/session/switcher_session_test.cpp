@@ -330,3 +330,75 @@ TEST(SessionOrTrace, WithoutASessionAHandlerTracesAndSendsNothing) {
 }
 
 }  // namespace
+
+// Who asked, as those who record a request hear it: the operator for a key,
+// the queue's asker for show control's, a task's own for what its turn sends.
+class AskerRecorder : public session::SessionObserver {
+  public:
+    explicit AskerRecorder(const session::SwitcherSession& session) : session_(session) {}
+    void OnRequestSent(const OperatorRequest& /*request*/, bool /*sent*/) override {
+        askers.push_back(session_.asker());
+    }
+    void OnRecordRead(const session::RecordRead& /*read*/) override {}
+    std::vector<std::string> askers;
+
+  private:
+    const session::SwitcherSession& session_;
+};
+
+class OneRequestTask final : public session::SessionTask {
+  public:
+    std::string_view what() const override { return "a test task"; }
+    bool Turn(session::SwitcherSession& session) override {
+        session.Submit({devlink::CMD_PVW, 2});
+        return false;
+    }
+    std::optional<std::string> failure() const override { return std::nullopt; }
+    std::string asker() const override { return "cue:Welcome/2"; }
+};
+
+TEST_F(SessionTest, EachRequestIsAnnouncedWithWhoAskedForIt) {
+    ChooseDeviceA();
+    AskerRecorder askers{session};
+    session.AddObserver(askers);
+    session.Send({devlink::CMD_PGM, 3});
+    session.SubmitBridgeRequest({devlink::CMD_PVW, 4}, "osc");
+    EXPECT_TRUE(session.RunNext());
+    OneRequestTask task;
+    ASSERT_TRUE(session.StartTask(task));
+    EXPECT_TRUE(session.RunDue());
+    session.Send({devlink::CMD_CUT, std::nullopt});
+    EXPECT_EQ(askers.askers, (std::vector<std::string>{"key", "osc", "cue:Welcome/2", "key"}));
+    session.RemoveObserver(askers);
+}
+
+// A task that waits (a cue's wait step) is not turned before its time, and
+// the host hears when that is.
+class WaitingTask final : public session::SessionTask {
+  public:
+    std::string_view what() const override { return "a waiting task"; }
+    bool Turn(session::SwitcherSession& /*session*/) override {
+        ++turns;
+        return true;
+    }
+    std::optional<std::string> failure() const override { return std::nullopt; }
+    std::optional<std::uint32_t> MsUntilTurn() const override { return until; }
+    std::optional<std::uint32_t> until = 500;
+    int turns = 0;
+};
+
+TEST_F(SessionTest, ATaskIsTurnedOnlyWhenItSaysItIsDue) {
+    ChooseDeviceA();
+    WaitingTask task;
+    ASSERT_TRUE(session.StartTask(task));
+    EXPECT_EQ(session.MsUntilDue(), std::optional<std::uint32_t>{500});
+    EXPECT_FALSE(session.RunDue());
+    task.until.reset();
+    EXPECT_EQ(session.MsUntilDue(), std::nullopt) << "only what it hears of can move it on";
+    EXPECT_FALSE(session.RunDue());
+    task.until = 0;
+    EXPECT_EQ(session.MsUntilDue(), std::optional<std::uint32_t>{0});
+    EXPECT_TRUE(session.RunDue());
+    EXPECT_EQ(task.turns, 1);
+    session.StopTask(task);
+}

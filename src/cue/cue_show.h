@@ -1,0 +1,105 @@
+// A cue list as the operator runs it: loaded, then GO starts the next cue,
+// which runs step by step as a session task, each step proven by a read
+// before the next; the first step not proven stops the list there (GO
+// retries it, Skip goes on after it, Stop ends the run). A change on air the
+// cue did not make stops it after its step and is told, never undone. Every
+// surface (the panel's cue window, the web panel, OSC, vaz-ctl) drives and
+// shows the one CueShow of its session. No Qt.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cue_list.h"
+#include "session/switcher_session.h"
+#include "session/task_runner.h"
+#include "step_sender.h"
+
+namespace cue {
+
+struct ShowState {
+    enum class Phase {
+        kEmpty,    // no list loaded
+        kReady,    // waits for GO (next names the cue it starts)
+        kRunning,  // a cue runs (current, step)
+        kStopped,  // stopped at a step (reason says where and why)
+        kDone,     // the last cue has ended
+    };
+    enum class Stop {
+        kNone,
+        kNotConfirmed,  // a step no read showed done
+        kNoFirstRead,   // no read was answered: nothing was sent
+        kOtherHands,    // a change on air the cue did not make
+        kRefused,       // the intake refused a step (no switcher, too many waiting)
+        kStopped,       // the operator's Stop
+    };
+    Phase phase = Phase::kEmpty;
+    std::string list;  // the list's name
+    std::string file;  // what it was loaded from, as shown: "sunday"
+    // The cue running or stopped in, or the last one that ended; -1 before the first.
+    int current = -1;
+    // The step running or stopped at (GO retries it), 0-based; -1 when none.
+    int step = -1;
+    // The cue GO starts when ready; -1 when none is left.
+    int next = -1;
+    Stop stop = Stop::kNone;
+    // "stopped at cue 2 "Welcome", step 2: AUTO not confirmed: the switcher shows program 1"
+    std::string reason;
+    bool dry_run = false;
+};
+
+class CueShow {
+  public:
+    struct Events {
+        // state() changed: a cue or step began or ended, the run stopped or ended.
+        std::function<void()> changed = {};
+        // A line worth telling (the trace, the bridge's log, vaz-ctl's
+        // output): "cue 2 "Welcome", step 1: PVW 2 confirmed". Received
+        // names in it are the file's own: the host makes them terminal-safe.
+        std::function<void(const std::string& line)> told = {};
+    };
+
+    CueShow(session::SwitcherSession& session, StepSender& sender, Events events = {});
+    ~CueShow();
+    CueShow(const CueShow&) = delete;
+    CueShow& operator=(const CueShow&) = delete;
+
+    // A running list is stopped first; the new one waits for GO at its first cue.
+    void Load(CueList list, std::string file);
+    // Every cue starts by itself once the one before it has ended (vaz-ctl --straight).
+    void SetStraight(bool straight);
+    // Sends nothing: a read first, then each step shown with what it would change.
+    void SetDryRun(bool dry_run);
+    // GO starts this cue next (vaz-ctl --from); false when there is none such.
+    bool StartAt(int cue);
+
+    // Why not, or nothing when it went: "no cue list loaded", "a cue is
+    // running", "the cue list has ended", "no switcher chosen", "a recall is running".
+    std::optional<std::string> Go();
+    // Stopped at a step: goes on with the step after it. Ready: the next cue
+    // is passed over. Why not otherwise.
+    std::optional<std::string> Skip();
+    // Ends the run: nothing more is sent; a step under way is not waited for.
+    void Stop();
+
+    const ShowState& state() const { return state_; }
+    const CueList& list() const { return list_; }
+    // The names of the current and the next cue, "" when none.
+    std::string CurrentName() const;
+    std::string NextName() const;
+
+  private:
+    class CueTask;
+
+    session::SwitcherSession& session_;
+    StepSender& sender_;
+    Events events_;
+    session::TaskRunner runner_;
+    CueList list_;
+    ShowState state_;
+    bool straight_ = false;
+};
+
+}  // namespace cue
