@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QSettings>
 #include <QTimer>
+#include <cstdio>
 
 #include "background_painter.h"
 #include "dialog_ex.h"
@@ -38,6 +39,9 @@ CVA_ZERIDIVEDlg::CVA_ZERIDIVEDlg(net::System& system, EventLoopSystem::Waits wai
     m_session.SetHost(this);
     m_session.SetWakeUp([this] { m_pump.Wake(); });
     m_session.AddObserver(*this);
+    m_intake = std::make_unique<bridge::SessionIntake>(m_session, [](std::string_view line) {
+        std::fprintf(stderr, "bridge: %.*s\n", static_cast<int>(line.size()), line.data());
+    });
     m_scenes = std::make_unique<SceneMenu>(
         *this, m_session,
         [this] { return m_p_mian_show_dlg != nullptr && m_session.has_switcher(); },
@@ -286,7 +290,7 @@ bool CVA_ZERIDIVEDlg::SetShowControl(const std::optional<bridge::BridgeOptions>&
     update();
     if (!options) return true;
     m_show_control =
-        std::make_unique<PanelShowControl>(m_session, m_system.real_sockets(), *options);
+        std::make_unique<PanelShowControl>(*m_intake, m_system.real_sockets(), *options);
     m_show_control->SetConfirming(m_session.confirming_takes());
     if (m_show_control->Start()) return true;
     m_show_control_reason = m_show_control->last_line();

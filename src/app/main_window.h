@@ -55,6 +55,7 @@ class CVA_ZERIDIVEDlg : public CDialog,
     PageContext page_context() { return {&m_session, m_panel_state}; }
     // The switcher session; tests and benches run its queue and send on it.
     session::SwitcherSession& session() { return m_session; }
+    bridge::SessionIntake& intake() { return *m_intake; }
     const PanelState& panel_state() const { return m_panel_state; }
     // Tests and the lamp bench light the panel's keys directly.
     PanelKeys& key_buttons() { return m_key_buttons; }
@@ -152,6 +153,9 @@ class CVA_ZERIDIVEDlg : public CDialog,
     // The last take that could not be confirmed; shown beside the version
     // until a later read finds every take done.
     std::optional<std::string> m_unconfirmed;
+    // Every show-control request is decided here, whether show control's
+    // transports are on or not (the cue list's steps go through it too).
+    std::unique_ptr<bridge::SessionIntake> m_intake;
     std::unique_ptr<PanelShowControl> m_show_control;
     // When the followed switcher stopped answering; shown beside the version.
     std::optional<net::LocalDateTime> m_silent_since;

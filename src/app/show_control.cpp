@@ -2,16 +2,15 @@
 
 #include <cstdio>
 
-PanelShowControl::PanelShowControl(session::SwitcherSession& session, bool real_sockets,
+PanelShowControl::PanelShowControl(bridge::SessionIntake& intake, bool real_sockets,
                                    const bridge::BridgeOptions& options)
-    : session_(session),
+    : intake_(intake),
       real_sockets_(real_sockets),
       options_(options),
       log_([this](std::string_view line) {
           std::fprintf(stderr, "bridge: %.*s\n", static_cast<int>(line.size()), line.data());
           last_line_ = line;
       }),
-      intake_(session, log_),
       bridge_(intake_, options, log_) {}
 
 PanelShowControl::~PanelShowControl() = default;

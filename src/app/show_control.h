@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bridge/session_bridge.h"
+#include "bridge/session_intake.h"
 #include "bridge/web_bridge.h"
 #include "session/switcher_session.h"
 #include "session/take_confirmation.h"
@@ -21,7 +22,8 @@ class PanelShowControl final : public QObject {
     // real_sockets: the OSC socket is the operating system's, to be watched
     // by the event loop; on a scripted network the test calls PollOsc. The
     // web panel's server (options.web_port) is always on the real network.
-    PanelShowControl(session::SwitcherSession& session, bool real_sockets,
+    // intake: the panel's one show-control intake, which outlives this.
+    PanelShowControl(bridge::SessionIntake& intake, bool real_sockets,
                      const bridge::BridgeOptions& options);
     ~PanelShowControl() override;
 
@@ -38,13 +40,12 @@ class PanelShowControl final : public QObject {
     std::uint16_t web_port() const { return web_ ? web_->port() : 0; }
 
   private:
-    session::SwitcherSession& session_;
+    bridge::SessionIntake& intake_;
     bool real_sockets_;
     bridge::BridgeOptions options_;
     // Before the bridges, which may log while they are made.
     std::string last_line_;
     bridge::BridgeLog log_;
-    bridge::SessionIntake intake_;
     bridge::SessionBridge bridge_;
     std::unique_ptr<bridge::WebBridge> web_;
     std::unique_ptr<QSocketNotifier> osc_readable_;

@@ -58,10 +58,11 @@ bool LitFor(const devlink::OperatorRequest& request, const PanelState& state) {
 
 class ShowControlSceneTest : public ShowControlTest {
   protected:
+    // Before the panel: its show-control intake takes its scenes folder as it is made.
     void SetUp() override {
-        ShowControlTest::SetUp();
         ASSERT_TRUE(data_.isValid());
         qputenv("VAZ_DATA_DIR", data_.path().toUtf8());
+        ShowControlTest::SetUp();
     }
     void TearDown() override {
         qunsetenv("VAZ_DATA_DIR");
