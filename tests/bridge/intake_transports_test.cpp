@@ -232,6 +232,8 @@ class ShowControlPc {
     }
 
     FakeSwitcher& switcher() { return switcher_; }
+    // Who each request was by, as the session named it when it announced it.
+    const std::vector<std::string>& askers() const { return askers_.askers; }
 
     void Osc(const bridge::OscMessage& message, bool run = true) {
         harness_.system.DeliverTo(0, kDesk, kOscPort, bridge::EncodeOscMessage(message));
@@ -319,6 +321,18 @@ class ShowControlPc {
     struct BusyHost : session::SessionHost {
         session::Calm CalmNow() override { return session::Calm::kBusy; }
     } busy_;
+    struct Askers : session::SessionObserver {
+        explicit Askers(session::SwitcherSession& watched) : session(watched) {
+            session.AddObserver(*this);
+        }
+        ~Askers() override { session.RemoveObserver(*this); }
+        void OnRequestSent(const devlink::OperatorRequest&, bool) override {
+            askers.push_back(session.asker());
+        }
+        void OnRecordRead(const session::RecordRead&) override {}
+        session::SwitcherSession& session;
+        std::vector<std::string> askers;
+    } askers_{harness_.session};
 };
 
 void Prepare(ShowControlPc& pc, Before before, bool web) {
@@ -431,3 +445,14 @@ TEST(IntakeTransports, OneStateWantedOverBothIsPressedOnce) {
 }
 
 }  // namespace
+
+// Whoever records what went to air hears who asked: a request and a state's
+// key are by the transport that carried them.
+TEST(IntakeAskers, EachRequestIsByTheTransportThatCarriedIt) {
+    ShowControlPc pc(true);
+    pc.Osc({"/vaz/ftb", {I(1)}});
+    EXPECT_EQ(pc.Web("pvw/2").status, 202);
+    pc.Osc({"/vaz/pgm", {I(3)}});
+    EXPECT_EQ(pc.Web("cut").status, 202);
+    EXPECT_EQ(pc.askers(), (std::vector<std::string>{"osc", "web", "osc", "web"}));
+}
