@@ -1,6 +1,6 @@
-// The panel's keyboard shortcuts, wherever the focus is in the main window or
-// the panel: not while a text field has it, a list is open or another window
-// is in front.
+// The panel's keyboard shortcuts and the cue list's GO, wherever the focus is
+// in the main window or the panel: not while a text field has it, a list is
+// open or another window is in front.
 #include <QApplication>
 #include <QLineEdit>
 
@@ -14,7 +14,18 @@ bool CVA_ZERIDIVEDlg::TakesKeyboardShortcuts(const QWidget* target) const {
            qobject_cast<const QLineEdit*>(target) == nullptr;
 }
 
+void CVA_ZERIDIVEDlg::PressCueGo() {
+    if (m_intake->cues().state().phase == cue::ShowState::Phase::kEmpty) return;
+    // The window's status line shows a refusal.
+    MadeCueWindow().PressGo();
+}
+
 bool CVA_ZERIDIVEDlg::PreTranslateMessage(WindowMessage* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == kCueGoShortcut.key &&
+        pMsg->control == kCueGoShortcut.control && TakesKeyboardShortcuts(pMsg->hwnd)) {
+        if (!pMsg->repeat) PressCueGo();
+        return true;
+    }
     if (pMsg->message == WM_KEYDOWN && m_p_mian_show_dlg != nullptr &&
         FindKeyboardShortcut(pMsg->wParam, pMsg->control) != nullptr &&
         TakesKeyboardShortcuts(pMsg->hwnd)) {

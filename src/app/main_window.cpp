@@ -11,11 +11,13 @@
 #include "background_painter.h"
 #include "dialog_ex.h"
 #include "held_controls.h"
+#include "link/terminal_text.h"
 #include "link/trace.h"
 #include "message_box.h"
 #include "panel_command_line.h"
 #include "pixmap_cache_bound.h"
 #include "resources.h"
+#include "scene/scene_folder.h"
 #include "session/take_confirmation.h"
 #include "show_control_settings.h"
 #include "system_menu_key.h"
@@ -27,6 +29,8 @@ constexpr unsigned kAboutCommand = 0x0010;
 const char* const kFollowEntry = "Follow the switcher";
 const char* const kShowControlEntry = "Show control (OSC, TSL)...";
 const char* const kDoctorEntry = "Why is nothing found?";
+const char* const kCueWindowEntry = "Cue list...";
+const char* const kAsRunEntry = "As-run log (today)...";
 
 }  // namespace
 
@@ -42,6 +46,11 @@ CVA_ZERIDIVEDlg::CVA_ZERIDIVEDlg(net::System& system, EventLoopSystem::Waits wai
     m_intake = std::make_unique<bridge::SessionIntake>(m_session, [](std::string_view line) {
         std::fprintf(stderr, "bridge: %.*s\n", static_cast<int>(line.size()), line.data());
     });
+    m_as_run = std::make_unique<asrun::AsRunLog>(
+        m_session, scene::DataFolder(), [](std::string_view line) {
+            const std::string shown = devlink::TerminalSafe(line);
+            std::fprintf(stderr, "as-run log: %s\n", shown.c_str());
+        });
     m_scenes = std::make_unique<SceneMenu>(
         *this, m_session,
         [this] { return m_p_mian_show_dlg != nullptr && m_session.has_switcher(); },
@@ -52,6 +61,8 @@ CVA_ZERIDIVEDlg::CVA_ZERIDIVEDlg(net::System& system, EventLoopSystem::Waits wai
 }
 
 CVA_ZERIDIVEDlg::~CVA_ZERIDIVEDlg() {
+    m_cue_window.reset();
+    m_as_run_viewer.reset();
     m_scenes.reset();
     m_show_control.reset();
     m_session.ConfirmTakes({});
@@ -263,6 +274,8 @@ void CVA_ZERIDIVEDlg::ShowSystemMenu(const QPoint& globalPos) {
     menu.addAction(kDoctorEntry, [this] { ShowDoctor(); });
     menu.addSeparator();
     m_scenes->AddTo(menu);
+    menu.addAction(kCueWindowEntry, [this] { OpenCueWindow(); });
+    menu.addAction(kAsRunEntry, [this] { OpenAsRunLog(); });
     menu.addSeparator();
     menu.addAction(about, [this] { OnSysCommand(kAboutCommand); });
     menu.exec(globalPos);
@@ -314,6 +327,25 @@ void CVA_ZERIDIVEDlg::TellShowControlFailed() {
                          "turned on again under \"%2\" on the window menu.")
                      .arg(QString::fromStdString(m_show_control_reason), kShowControlEntry),
                  "Err", MB_OK, kLanguageUsEnglish);
+}
+
+CueWindow& CVA_ZERIDIVEDlg::MadeCueWindow() {
+    if (!m_cue_window) m_cue_window = std::make_unique<CueWindow>(this, *m_intake);
+    return *m_cue_window;
+}
+
+void CVA_ZERIDIVEDlg::OpenCueWindow() {
+    CueWindow& window = MadeCueWindow();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void CVA_ZERIDIVEDlg::OpenAsRunLog() {
+    if (!m_as_run_viewer) {
+        m_as_run_viewer = std::make_unique<AsRunViewer>(this, scene::DataFolder());
+    }
+    m_as_run_viewer->Open();
 }
 
 void CVA_ZERIDIVEDlg::ShowDoctor() {

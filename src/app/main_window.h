@@ -11,7 +11,10 @@
 #include <memory>
 #include <optional>
 
+#include "as_run_viewer.h"
+#include "asrun/as_run_log.h"
 #include "button_st.h"
+#include "cue_window.h"
 #include "dialog.h"
 #include "doctor_note.h"
 #include "event_loop_system.h"
@@ -73,6 +76,13 @@ class CVA_ZERIDIVEDlg : public CDialog,
     SwitcherFollower& follower() { return m_follower; }
     // The scenes on the window menu.
     SceneMenu& scenes() { return *m_scenes; }
+    // The cue list's window and today's as-run log, from the window menu:
+    // made when first opened, then shown again.
+    void OpenCueWindow();
+    void OpenAsRunLog();
+    // Null until first opened (GO's key makes the cue window too).
+    CueWindow* cue_window() const { return m_cue_window.get(); }
+    AsRunViewer* as_run_viewer() const { return m_as_run_viewer.get(); }
     // The connection doctor's finding beside SCANNING.
     const DoctorNote* doctor_note() const { return m_doctor_note; }
     // Looks at this PC and the last search, and shows why nothing is found.
@@ -96,6 +106,9 @@ class CVA_ZERIDIVEDlg : public CDialog,
   private:
     // Whether a key typed into this control may work the panel.
     bool TakesKeyboardShortcuts(const QWidget* target) const;
+    CueWindow& MadeCueWindow();
+    // GO's key: nothing while no cue list is loaded.
+    void PressCueGo();
     void SetUpButton(CShadeButtonST& button, int x, int y, int width, int height, int bitmapId);
     void OnSysCommand(unsigned id);
     void ShowSystemMenu(const QPoint& globalPos);
@@ -156,6 +169,8 @@ class CVA_ZERIDIVEDlg : public CDialog,
     // Every show-control request is decided here, whether show control's
     // transports are on or not (the cue list's steps go through it too).
     std::unique_ptr<bridge::SessionIntake> m_intake;
+    // What went on air while the panel held the session, and at whose request.
+    std::unique_ptr<asrun::AsRunLog> m_as_run;
     std::unique_ptr<PanelShowControl> m_show_control;
     // When the followed switcher stopped answering; shown beside the version.
     std::optional<net::LocalDateTime> m_silent_since;
@@ -164,6 +179,8 @@ class CVA_ZERIDIVEDlg : public CDialog,
     std::optional<QString> m_show_control_failed;
     std::string m_show_control_reason;
     std::unique_ptr<SceneMenu> m_scenes;
+    std::unique_ptr<CueWindow> m_cue_window;
+    std::unique_ptr<AsRunViewer> m_as_run_viewer;
     DoctorNote* m_doctor_note = nullptr;
     bool m_searched = false;  // a search has run since the window opened
     bool m_icon_set = false;  // set after the first paint

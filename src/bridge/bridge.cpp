@@ -296,6 +296,11 @@ void Bridge::OnSceneFailed(const std::string& name, const std::string& reason) {
     SendFeedback({{"/vaz/scene/failed", {name, reason}}}, FeedbackTargets());
 }
 
+void Bridge::TellFeedbackTargets(const std::vector<OscMessage>& messages) {
+    for (const OscMessage& message : messages) log_("feedback " + ShownOscMessage(message));
+    SendFeedback(messages, FeedbackTargets());
+}
+
 void Bridge::OnSearchUnanswered() {
     online_ = false;
     if (!announced_) {

@@ -81,6 +81,9 @@ class Bridge final : public session::PeriodicWork {
     // A scene not saved or not recalled: /vaz/scene/failed NAME REASON to
     // every feedback target, so that a cue can tell it from one done.
     void OnSceneFailed(const std::string& name, const std::string& reason);
+    // Show control's own news (the cue show's): to every feedback target,
+    // each message logged.
+    void TellFeedbackTargets(const std::vector<OscMessage>& messages);
     // A search for the switcher went unanswered (vaz-ctl serve started before
     // it): /vaz/online 0 to every feedback target, each time.
     void OnSearchUnanswered();

@@ -1,5 +1,6 @@
 #include "osc_feedback.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "link/value_codes.h"
@@ -55,6 +56,34 @@ std::vector<OscMessage> ChangedFeedback(const std::vector<OscMessage>& before,
         if (!(before[i] == now[i])) changed.push_back(now[i]);
     }
     return changed;
+}
+
+std::string OscText(std::string_view text) {
+    std::size_t kept = std::min(text.size(), kMaxOscTextBytes);
+    // A continuation byte (10xxxxxx) at the cut belongs to the character before it.
+    while (kept < text.size() && kept > 0 &&
+           (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80) {
+        --kept;
+    }
+    return std::string(text.substr(0, kept));
+}
+
+std::vector<OscMessage> CueFeedback(CueFeedbackTold& told, const cue::ShowState& state,
+                                    std::string_view current, std::string_view next) {
+    using Phase = cue::ShowState::Phase;
+    std::vector<OscMessage> news;
+    const std::string current_now = OscText(current);
+    const std::string next_now = OscText(next);
+    if (current_now != told.current) news.push_back({"/vaz/cue/current", {current_now}});
+    if (next_now != told.next) news.push_back({"/vaz/cue/next", {next_now}});
+    if (state.phase != told.phase) {
+        if (state.phase == Phase::kStopped) {
+            news.push_back({"/vaz/cue/stopped", {OscText(state.reason)}});
+        }
+        if (state.phase == Phase::kDone) news.push_back({"/vaz/cue/done", {}});
+    }
+    told = {current_now, next_now, state.phase};
+    return news;
 }
 
 }  // namespace bridge

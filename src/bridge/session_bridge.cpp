@@ -15,7 +15,8 @@ SessionBridge::SessionBridge(SessionIntake& intake, BridgeOptions options, Bridg
     : session_(intake.session()),
       intake_(intake),
       log_(BoundedLog(log)),
-      bridge_(session_.system(), *this, intake.intake(), options, log) {
+      bridge_(session_.system(), *this, intake.intake(), options, log),
+      cue_listening_(intake.AddCueListener([this] { TellCueNews(); }, {})) {
     intake_.TellScenes(
         [this](bool saved, const std::string& name, int set, int total,
                const std::vector<std::string>& not_confirmed) {
@@ -30,6 +31,7 @@ SessionBridge::SessionBridge(SessionIntake& intake, BridgeOptions options, Bridg
 }
 
 SessionBridge::~SessionBridge() {
+    cue_listening_ = {};
     intake_.TellScenes({}, {});
     session_.Follow(this, 0);
     session_.RemoveObserver(*this);
@@ -43,6 +45,13 @@ void SessionBridge::OnRecordRead(const session::RecordRead& read) {
     }
     silent_ = true;
     LogWhySilent();
+}
+
+void SessionBridge::TellCueNews() {
+    const cue::CueShow& show = intake_.cues();
+    const std::vector<OscMessage> news =
+        CueFeedback(cue_told_, show.state(), show.CurrentName(), show.NextName());
+    if (!news.empty()) bridge_.TellFeedbackTargets(news);
 }
 
 void SessionBridge::LogWhySilent() {

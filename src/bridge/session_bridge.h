@@ -1,10 +1,11 @@
 // The bridge on a switcher session: what show control asks for waits in the
 // session's one queue, behind the operator, and the bridge's feedback and
-// tally follow everything the session announces, whoever pressed it. The
-// panel and vaz-ctl serve host it the same way.
+// tally follow everything the session announces, whoever pressed it, and
+// the session's cue show. The panel and vaz-ctl serve host it the same way.
 #pragma once
 
 #include "bridge.h"
+#include "osc_feedback.h"
 #include "session/switcher_session.h"
 #include "session_intake.h"
 
@@ -50,6 +51,8 @@ class SessionBridge final : private BridgeHost,
     void OnRecordRead(const session::RecordRead& read) override;
     // The switcher stopped answering: the doctor's findings, in the log.
     void LogWhySilent();
+    // What of the cue show the feedback targets have not heard yet.
+    void TellCueNews();
     // At most once a second, a line on what the queue dropped and what was
     // not sent; looked at within a second of anything dropped.
     std::optional<std::uint32_t> MsUntilDue() override;
@@ -67,6 +70,9 @@ class SessionBridge final : private BridgeHost,
     std::optional<std::uint32_t> last_drop_line_ms_;
     std::optional<std::uint32_t> last_drop_look_ms_;
     bool silent_ = false;  // the last read went unanswered
+    CueFeedbackTold cue_told_;
+    // Last: the feedback follows the cue show while the rest is there.
+    CueListeners::Handle cue_listening_;
 };
 
 }  // namespace bridge

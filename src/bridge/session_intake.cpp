@@ -2,11 +2,14 @@
 
 #include <utility>
 
+#include "cue_commands.h"
+#include "link/terminal_text.h"
 #include "scene/scene_folder.h"
 
 namespace bridge {
 
-SessionIntake::SessionIntake(session::SwitcherSession& session, BridgeLog log)
+SessionIntake::SessionIntake(session::SwitcherSession& session, BridgeLog log,
+                             std::filesystem::path cues)
     : session_(session),
       intake_(session.system(), *this, log),
       scenes_(
@@ -18,7 +21,13 @@ SessionIntake::SessionIntake(session::SwitcherSession& session, BridgeLog log)
           [this](const std::string& name, const std::string& reason) {
               if (scene_failed_) scene_failed_(name, reason);
           },
-          BoundedLog(std::move(log))) {
+          BoundedLog(log)),
+      cue_log_(BoundedLog(std::move(log))),
+      cue_folder_(std::move(cues)),
+      cue_steps_(intake_),
+      cues_(session, cue_steps_,
+            {.changed = [this] { cue_listeners_.TellChanged(); },
+             .told = [this](const std::string& line) { TellCueLine(line); }}) {
     session_.AddObserver(*this);
 }
 
@@ -37,6 +46,16 @@ bool SessionIntake::Submit(const devlink::OperatorRequest& request, const std::s
 
 bool SessionIntake::AskRead() {
     return session_.AskSync() == session::SwitcherSession::ReadAsk::kJoined;
+}
+
+CueAnswer SessionIntake::Cue(CueWord word, const std::string& list) {
+    return CarryCueWord(cues_, session_.has_switcher(), word, list, cue_folder_);
+}
+
+void SessionIntake::TellCueLine(const std::string& line) {
+    // The file's names are in it as the file gives them.
+    cue_log_(devlink::TerminalSafe(line));
+    cue_listeners_.TellTold(line);
 }
 
 void SessionIntake::Scene(bool save, const std::string& name) {

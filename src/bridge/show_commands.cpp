@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "cue/cue_folder.h"
 #include "scene/scene_folder.h"
 
 namespace bridge {
@@ -97,6 +98,32 @@ RequestAction ChannelVolume(const devlink::OperatorCommand& volume, std::uint32_
     return Act(Kind::kRequest, devlink::BuildOperatorRequest(volume, values));
 }
 
+// cue/load NAME, or one of the cue list's buttons.
+RequestAction CueAction(std::string_view word, std::span<const RequestValue> arguments) {
+    if (word == "cue/load") {
+        const auto* name =
+            arguments.size() == 1 ? std::get_if<std::string>(&arguments[0]) : nullptr;
+        if (name == nullptr || !cue::IsPlainCueName(*name)) {
+            return Refused(
+                "expects a cue list's name (one string): letters, digits, spaces, - and _, "
+                "at most " +
+                std::to_string(scene::kMaxSceneNameLength) + ", never a path");
+        }
+        RequestAction load = Act(Kind::kCue);
+        load.cue = CueWord::kLoad;
+        load.cue_list = *name;
+        return load;
+    }
+    const auto button = Button(arguments);
+    if (!button) return Refused("expects no argument (or one number, as a button)");
+    if (*button == Kind::kRelease) return Act(Kind::kRelease);
+    RequestAction pressed = Act(Kind::kCue);
+    pressed.cue = word == "cue/go"     ? CueWord::kGo
+                  : word == "cue/skip" ? CueWord::kSkip
+                                       : CueWord::kStop;
+    return pressed;
+}
+
 // The state asked for: 0 or 1 (reals rounded), F or T.
 std::optional<bool> WantedOn(const RequestValue& value) {
     if (const auto* on = std::get_if<bool>(&value)) return *on;
@@ -127,6 +154,9 @@ RequestAction InterpretRequest(std::string_view word, std::span<const RequestVal
         named.scene_save = word == "scene/save";
         named.scene_name = *name;
         return named;
+    }
+    if (word == "cue/load" || word == "cue/go" || word == "cue/skip" || word == "cue/stop") {
+        return CueAction(word, arguments);
     }
     if (word == "confirm") {
         const auto* token =

@@ -25,6 +25,36 @@ IntakeAnswer Error(int status, std::string why) {
     return answer;
 }
 
+// The cue word as the web's answer names it: "CUE GO".
+std::string CueRequestName(const RequestAction& action) {
+    switch (action.cue) {
+        case CueWord::kLoad:
+            return "CUE LOAD " + action.cue_list;
+        case CueWord::kGo:
+            return "CUE GO";
+        case CueWord::kSkip:
+            return "CUE SKIP";
+        case CueWord::kStop:
+            return "CUE STOP";
+    }
+    return {};
+}
+
+// What it does, as the other transports' log lines say it.
+std::string CueDoing(CueWord word) {
+    switch (word) {
+        case CueWord::kLoad:
+            return "loading the cue list";
+        case CueWord::kGo:
+            return "GO";
+        case CueWord::kSkip:
+            return "skipping";
+        case CueWord::kStop:
+            return "stopping the cue list";
+    }
+    return {};
+}
+
 std::string Wanted(const WantedToggles::Decision& decision) {
     return std::string(decision.toggle->name) + (decision.on ? " on" : " off") + " wanted: ";
 }
@@ -77,6 +107,14 @@ IntakeAnswer ShowControlIntake::Decide(const ShowRequest& request, const Request
             host_.Scene(action.scene_save, action.scene_name);
             return Taken(std::string(action.scene_save ? "SCENE SAVE " : "SCENE RECALL ") +
                          action.scene_name);
+        case Kind::kCue: {
+            // A list is loaded by the operator's own surfaces and OSC, as scenes are.
+            if (web && action.cue == CueWord::kLoad) return Error(404, "not offered on the web");
+            const CueAnswer cue = host_.Cue(action.cue, action.cue_list);
+            if (cue.status >= 300) return Error(cue.status, cue.error);
+            LogTaken(request, CueDoing(action.cue));
+            return Taken(CueRequestName(action));
+        }
         case Kind::kRequest:
         case Kind::kSetState:
             break;

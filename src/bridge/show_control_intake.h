@@ -2,8 +2,9 @@
 // the web, and whatever comes next) is decided here, once, whatever carried
 // it: no switcher, an AUTO running, the state wanted of FTB or STILL (the
 // key only when a read begun after the request shows the switcher the other
-// way), a scene, a sync, and the log line. A transport only decodes its
-// messages into a ShowRequest and encodes the answer it is given.
+// way), a scene, a cue list's word, a sync, and the log line. A transport
+// only decodes its messages into a ShowRequest and encodes the answer it is
+// given.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,14 @@
 
 namespace bridge {
 
+// What became of a cue word, in the intake's answer's terms: 202 taken, 409
+// not in this phase of the show, 404 no such cue list, 400 a file refused,
+// 503 no switcher; why, from 300 on.
+struct CueAnswer {
+    int status = 202;
+    std::string error;
+};
+
 // What the intake needs of the session it feeds.
 class IntakeHost {
   public:
@@ -43,6 +52,11 @@ class IntakeHost {
     virtual bool TakesSettled() const = 0;
     // Save or recall the scene of this plain name; its end is told apart.
     virtual void Scene(bool save, const std::string& name) = 0;
+    // The session's cue show: load the list of this plain name (kLoad), or
+    // GO, Skip or Stop. A host with no cue show has no lists.
+    virtual CueAnswer Cue(CueWord /*word*/, const std::string& /*list*/) {
+        return {404, "no cue lists here"};
+    }
 };
 
 // Log lines about received requests, per second; the rest are counted. A

@@ -45,7 +45,9 @@ nlohmann::ordered_json StateJson(const devlink::SwitcherAllData& state) {
 }
 
 std::string JsonText(const nlohmann::ordered_json& json, int indent) {
-    return json.dump(indent, ' ', /*ensure_ascii=*/true);
+    // A name from a file or a datagram that is not UTF-8 is shown, not thrown.
+    return json.dump(indent, ' ', /*ensure_ascii=*/true,
+                     nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace bridge

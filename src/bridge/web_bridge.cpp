@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cue_json.h"
 #include "link/operator_commands.h"
 #include "link/terminal_text.h"
 #include "state_json.h"
@@ -23,12 +24,23 @@ void Add(std::string& line, std::size_t count, const char* what) {
 }
 
 // The server knows no switcher: the words its API offers are the
-// operator's command table's and sync.
+// operator's command table's, sync and the cue list's.
 web::WebOptions OfferingTheCommands(web::WebOptions options) {
     options.offers_command = [](std::string_view word) {
-        return word == "sync" || devlink::FindOperatorCommand(word) != nullptr;
+        return word == "sync" || word == "cue" || devlink::FindOperatorCommand(word) != nullptr;
     };
     return options;
+}
+
+// The path's words as the intake's: a cue word is two of the path's
+// (/api/cue/go), one of the intake's ("cue/go").
+ShowRequest RequestOfCall(const web::WebCall& call) {
+    std::vector<std::string> words = call.words;
+    if (words.size() >= 2 && words[0] == "cue") {
+        words[0] += "/" + words[1];
+        words.erase(words.begin() + 1);
+    }
+    return RequestOfWords(words, devlink::TerminalSafe(call.peer));
 }
 
 }  // namespace
@@ -38,11 +50,14 @@ WebBridge::WebBridge(SessionIntake& intake, web::WebOptions options, BridgeLog l
       intake_(intake.intake()),
       log_(BoundedLog(std::move(log))),
       server_(OfferingTheCommands(std::move(options))),
-      received_lines_(kReceivedLinesPerSecond) {
+      received_lines_(kReceivedLinesPerSecond),
+      cues_(intake.cues()),
+      cue_listening_(intake.AddCueListener([this] { Publish(); }, {})) {
     session_.AddObserver(*this);
 }
 
 WebBridge::~WebBridge() {
+    cue_listening_ = {};
     intake_.Withdraw(this);
     session_.RemoveObserver(*this);
     // What was refused in the last second would otherwise never be told.
@@ -88,7 +103,7 @@ void WebBridge::RunDue() {
 
 void WebBridge::Carry(const web::WebCall& call) {
     intake_.Take(
-        RequestOfWords(call.words, devlink::TerminalSafe(call.peer)),
+        RequestOfCall(call),
         [this, id = call.id](const IntakeAnswer& answer) {
             // Only a key sent has a frame to go out before its answer; a host
             // that reads between its looks at the web would hold the others back.
@@ -163,8 +178,11 @@ void WebBridge::Publish() {
         silent_since_ms_ ? Json(session_.system().TickMs() - *silent_since_ms_) : Json(nullptr);
     message["unconfirmed"] = unconfirmed_;
     message["state"] = read_once_ ? StateJson(session_.record()) : Json(nullptr);
+    const Json cue = CueJson(cues_);
+    message["cue"] = cue;
     server_.PublishState(read_once_ ? JsonText(StateJson(session_.record())) : std::string(),
                          JsonText(message));
+    server_.PublishCue(JsonText(cue));
 }
 
 void WebBridge::LogRefusals(Wait wait) {

@@ -1,10 +1,11 @@
 // The web panel on a switcher session: pages and scripts tap the same
 // commands as OSC (the operator's command table, into the session's one
-// queue behind the operator), and see the switcher as the session's reads
-// announce it. The web server runs on a thread of its own; this side runs
-// on the session's, whose host waits on the wake socket beside its others
-// and calls CarryWaiting when it turns readable; the answers and the log's
-// lines follow in the session's turns.
+// queue behind the operator, and the cue list's GO, Skip and Stop), and see
+// the switcher as the session's reads announce it, and the cue show. The
+// web server runs on a thread of its own; this side runs on the session's,
+// whose host waits on the wake socket beside its others and calls
+// CarryWaiting when it turns readable; the answers and the log's lines
+// follow in the session's turns.
 #pragma once
 
 #include <memory>
@@ -63,6 +64,8 @@ class WebBridge final : private session::SessionObserver, private session::Perio
     // In the session's turns: the answers carried, then what was refused.
     std::optional<std::uint32_t> MsUntilDue() override;
     void RunDue() override;
+    // The pages' message with the switcher's state and the cue show; the
+    // cue show for GET /api/cue.
     void Publish();
     // A line at most every kRefusalLineMs, but for the last one.
     enum class Wait { kForTheLinesPause, kNo };
@@ -83,6 +86,9 @@ class WebBridge final : private session::SessionObserver, private session::Perio
     std::optional<std::uint32_t> last_refusal_line_ms_;
     std::optional<std::uint32_t> last_look_ms_;
     session::PeriodicRegistration timing_{session_, *this};
+    const cue::CueShow& cues_;
+    // Last: the pages follow the cue show while the rest is there.
+    CueListeners::Handle cue_listening_;
 };
 
 }  // namespace bridge

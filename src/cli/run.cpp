@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "as_run_command.h"
 #include "console_messages.h"
 #include "doctor_command.h"
+#include "files/local_time.h"
 #include "found_device.h"
 #include "link/terminal_text.h"
 #include "link/trace.h"
 #include "report.h"
+#include "scene/scene_folder.h"
 #include "serve.h"
 #include "session/switcher_session.h"
 #include "session/take_confirmation.h"
@@ -159,7 +162,8 @@ int ServeOnceFound(session::SwitcherSession& session, const WatchedSystem& watch
 
 }  // namespace
 
-int Run(const Invocation& invocation, net::System& system, std::ostream& out, std::ostream& err) {
+int Run(const Invocation& invocation, net::System& system, std::ostream& out, std::ostream& err,
+        std::istream& in) {
     // The link's trace lines would mix with the output: keep them on standard
     // error, and only when asked for.
     const devlink::TraceSink previous =
@@ -170,6 +174,11 @@ int Run(const Invocation& invocation, net::System& system, std::ostream& out, st
         devlink::TraceSink sink;
         ~RestoreSink() { devlink::SetTraceSink(std::move(sink)); }
     } restore{previous};
+    // The log is read from its files: no network, no switcher.
+    if (invocation.kind == Invocation::Kind::kAsRun) {
+        return RunAsRun(invocation.as_run, scene::DataFolder(),
+                        asrun::DateOf(platform::LocalTimeNow()), out, err);
+    }
 
     WatchedSystem watched(system);
     // The link's message boxes say what vaz-ctl says in its own words: they
@@ -228,6 +237,9 @@ int Run(const Invocation& invocation, net::System& system, std::ostream& out, st
     }
     if (invocation.kind == Invocation::Kind::kScene) {
         return RunScene(invocation.scene, session, watched, out, err);
+    }
+    if (invocation.kind == Invocation::Kind::kCue) {
+        return RunCue(invocation.cue, session, watched, invocation.verbose, in, out, err);
     }
     if (!invocation.verify) return SendRequest(session, watched, invocation.request, out, err);
     return SendVerified(session, watched, invocation.request, out, err);

@@ -1,7 +1,7 @@
 // Carries out a checked command line against the switchers on the network.
 #pragma once
 
-#include <ostream>
+#include <iostream>
 
 #include "net/system.h"
 #include "vaz_ctl_command_line.h"
@@ -18,6 +18,8 @@ enum ExitCode {
     kUnconfirmed = 6,
 };
 
-int Run(const Invocation& invocation, net::System& system, std::ostream& out, std::ostream& err);
+// in: the operator's GO for cue run, a line each.
+int Run(const Invocation& invocation, net::System& system, std::ostream& out, std::ostream& err,
+        std::istream& in = std::cin);
 
 }  // namespace cli

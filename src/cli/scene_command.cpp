@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "asrun/as_run_log.h"
 #include "link/terminal_text.h"
 #include "run.h"
 #include "scene/last_known.h"
@@ -106,6 +107,10 @@ int Recall(const SceneCommand& command, session::SwitcherSession& session,
             << '\n';
         return kDone;
     }
+    // What the recall puts on air, from the recall's first read on.
+    const asrun::AsRunLog as_run(session, scene::DataFolder(), [&err](std::string_view line) {
+        err << "vaz-ctl: " << line << '\n';
+    });
     auto task = std::make_unique<scene::SceneRecall>(*chosen, command.options);
     const scene::SceneRecall& recall = *task;
     session::TaskRunner runner(session);

@@ -1,5 +1,6 @@
 #include "serve.h"
 
+#include "asrun/as_run_log.h"
 #include "bridge/bridge_runner.h"
 #include "process/stop_request.h"
 #include "run.h"
@@ -18,6 +19,8 @@ int Serve(session::SwitcherSession& session, const bridge::BridgeOptions& option
     };
     // What the switcher held before a power cycle, for a restore.
     const scene::LastKnownKeeper last_known(session, scene::DataFolder(), log);
+    // What went on air, and at whose request.
+    const asrun::AsRunLog as_run(session, scene::DataFolder(), log);
     const bool ran = bridge::RunBridge(
         session, options, [&stop] { return stop.Requested(); }, log, search_again);
     return ran ? kDone : kNetworkFailed;

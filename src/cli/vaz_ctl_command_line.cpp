@@ -24,8 +24,10 @@ Names and other received text are shown with every control character escaped
 Exit status: 0 done, 1 no such switcher, 2 bad arguments (nothing is sent),
 3 no answer in time, 4 the switcher reported a failure, 5 the network could
 not be used (a UDP socket that cannot be opened, bound or sent on), 6 with
---verify or scene recall: a request could not be confirmed by a state read.
-A scene file that cannot be read is status 2, and nothing is sent.
+--verify or scene recall: a request could not be confirmed by a state read;
+cue run: the list stopped before its end. A scene or cue list file that cannot
+be read is status 2, and nothing is sent.
+as-run reads files only: status 1 when the log's files cannot be read.
 
 --verify reads the switcher's state before a request (no reply: nothing is
 sent, status 3) and after it, and compares: a value not taken is sent again
@@ -142,6 +144,10 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
     AddServe(app, serve);
     SceneOptions scenes;
     AddSceneCommands(app, scenes, kCommandFooter);
+    CueOptions cues;
+    AddCueCommands(app, cues, kCommandFooter);
+    AsRunOptions as_run;
+    AddAsRunCommand(app, as_run, kCommandFooter);
     std::vector<DeviceSubcommand> subcommands;
     subcommands.reserve(DeviceCommands().size());
     for (const DeviceCommand& command : DeviceCommands()) {
@@ -208,6 +214,25 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
         }
         invocation.kind = Invocation::Kind::kScene;
         invocation.scene = std::get<SceneCommand>(std::move(command));
+        return invocation;
+    }
+    if (cues.app->parsed()) {
+        auto command = CueCommandOf(cues);
+        if (const auto* shown = std::get_if<CueShown>(&command)) return Printout{shown->text};
+        if (const auto* refused = std::get_if<CueRefused>(&command)) {
+            return UsageError{refused->message};
+        }
+        invocation.kind = Invocation::Kind::kCue;
+        invocation.cue = std::get<CueCommand>(std::move(command));
+        return invocation;
+    }
+    if (as_run.app->parsed()) {
+        auto command = AsRunCommandOf(as_run);
+        if (const auto* refused = std::get_if<AsRunRefused>(&command)) {
+            return UsageError{refused->message};
+        }
+        invocation.kind = Invocation::Kind::kAsRun;
+        invocation.as_run = std::get<AsRunCommand>(std::move(command));
         return invocation;
     }
     for (const DeviceSubcommand& sub : subcommands) {

@@ -6,7 +6,9 @@
 #include <string_view>
 #include <variant>
 
+#include "as_run_command.h"
 #include "bridge/bridge_options.h"
+#include "cue_command.h"
 #include "device_choice.h"
 #include "device_commands.h"
 #include "scene_command.h"
@@ -14,7 +16,7 @@
 namespace cli {
 
 struct Invocation {
-    enum class Kind { kSearch, kState, kRequest, kServe, kScene, kDoctor };
+    enum class Kind { kSearch, kState, kRequest, kServe, kScene, kCue, kDoctor, kAsRun };
     Kind kind = Kind::kSearch;
     bool json = false;
     bool verbose = false;  // trace lines on standard error
@@ -23,6 +25,8 @@ struct Invocation {
     DeviceRequest request;         // for kRequest
     bridge::BridgeOptions bridge;  // for kServe
     SceneCommand scene;            // for kScene
+    CueCommand cue;                // for kCue
+    AsRunCommand as_run;           // for kAsRun
 };
 
 // Text to print on standard output and end with success: --help, --version.

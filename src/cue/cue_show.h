@@ -7,10 +7,12 @@
 // shows the one CueShow of its session. No Qt.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "cue_list.h"
 #include "session/switcher_session.h"
@@ -50,7 +52,7 @@ struct ShowState {
     bool dry_run = false;
 };
 
-class CueShow {
+class CueShow : private session::SessionObserver {
   public:
     struct Events {
         // state() changed: a cue or step began or ended, the run stopped or ended.
@@ -61,8 +63,12 @@ class CueShow {
         std::function<void(const std::string& line)> told = {};
     };
 
-    CueShow(session::SwitcherSession& session, StepSender& sender, Events events = {});
-    ~CueShow();
+    CueShow(session::SwitcherSession& session, StepSender& sender, Events events);
+    // Told nothing. (Events' own initializers are not there yet for a
+    // default argument inside the class.)
+    CueShow(session::SwitcherSession& session, StepSender& sender)
+        : CueShow(session, sender, Events{}) {}
+    ~CueShow() override;
     CueShow(const CueShow&) = delete;
     CueShow& operator=(const CueShow&) = delete;
 
@@ -70,8 +76,12 @@ class CueShow {
     void Load(CueList list, std::string file);
     // Every cue starts by itself once the one before it has ended (vaz-ctl --straight).
     void SetStraight(bool straight);
-    // Sends nothing: a read first, then each step shown with what it would change.
+    // Sends nothing: a read first, then each step shown with what it would
+    // change. From the next GO on: a run under way (its follow cues too)
+    // keeps its own.
     void SetDryRun(bool dry_run);
+    // Where scene steps find their files: scene::ScenesFolder() unless set.
+    void SetScenesFolder(std::filesystem::path scenes) { scenes_ = std::move(scenes); }
     // GO starts this cue next (vaz-ctl --from); false when there is none such.
     bool StartAt(int cue);
 
@@ -93,6 +103,20 @@ class CueShow {
   private:
     class CueTask;
 
+    // Every read and request, for the task running.
+    void OnRequestSent(const devlink::OperatorRequest& request, bool sent) override;
+    void OnRecordRead(const session::RecordRead& read) override;
+
+    // A task for the cue from the step; why not, and nothing changed, when refused.
+    std::optional<std::string> StartCue(int cue, int from_step, bool by_go);
+    // Its steps have all been done or passed over: the next begins, or waits.
+    void CueEnded();
+    void CueStopped(const std::string& reason);
+    void StepBegun(int step);
+    void Tell(const std::string& line) const;
+    void Changed() const;
+    void ReadyAt(int cue);
+
     session::SwitcherSession& session_;
     StepSender& sender_;
     Events events_;
@@ -100,6 +124,16 @@ class CueShow {
     CueList list_;
     ShowState state_;
     bool straight_ = false;
+    std::filesystem::path scenes_;
+    // The task running, owned by the runner; null once it has ended.
+    CueTask* task_ = nullptr;
+    // The run under way rehearses: its follow cues do too.
+    bool run_dry_ = false;
+    // A dry run's switcher, as the steps rehearsed so far would leave it.
+    std::optional<devlink::SwitcherAllData> dry_state_;
+    // The next answer may be an earlier read's: the last read went
+    // unanswered or was answered slowly.
+    bool read_may_be_late_ = false;
 };
 
 }  // namespace cue

@@ -44,7 +44,14 @@ constexpr const KeyboardShortcut* FindKeyboardShortcutOf(int controlId) {
     return nullptr;
 }
 
-// "CUT (C)", "PGM 1 (Ctrl+1)".
+// The cue list's GO, wherever the panel's keys work and in the cue window;
+// no panel key (controlId 0). Not Space: Space clicks whichever push button
+// has the focus.
+inline constexpr KeyboardShortcut kCueGoShortcut = {'G', false, 0, "GO"};
+static_assert(FindKeyboardShortcut(kCueGoShortcut.key, kCueGoShortcut.control) == nullptr,
+              "GO's key is a panel key's already");
+
+// "CUT (C)", "PGM 1 (Ctrl+1)", "GO (G)".
 inline std::string ShortcutTooltip(const KeyboardShortcut& shortcut) {
     return std::string(shortcut.caption) + " (" + (shortcut.control ? "Ctrl+" : "") +
            static_cast<char>(shortcut.key) + ")";

@@ -165,6 +165,12 @@ void HttpSession::Handle(Request request) {
         } else {
             Reply(http::status::ok, server_.record_json);
         }
+    } else if (route.kind == Route::Kind::kCue) {
+        if (server_.cue_json.empty()) {
+            Reply(http::status::not_found, JsonError("no cue lists here"));
+        } else {
+            Reply(http::status::ok, server_.cue_json);
+        }
     } else if (route.kind == Route::Kind::kCommand) {
         Command(std::move(route.words));
     } else if (!beast::websocket::is_upgrade(request)) {

@@ -2,7 +2,8 @@
 // a phone. Every lamp shows the switcher as the bridge last read it; a tap
 // sends its command's words over the WebSocket and the lamp follows the read
 // that shows it. On a phone each source row stays one line of five keys,
-// the labels above them.
+// the labels above them. Above the keys, while a cue list is loaded, the
+// cue bar: the current cue and the next, a large GO, Skip and Stop.
 #include "web_pages.h"
 
 namespace web {
@@ -31,6 +32,21 @@ button.blink{animation:blink 1s steps(1) infinite}
 @keyframes blink{50%{background:#33363d}}
 .group{display:flex;gap:10px;flex-wrap:wrap;margin-right:24px}
 input[type=range]{width:220px;height:40px}
+#cuebar{display:none;align-items:center;gap:10px;margin:4px 0 8px;padding:8px 10px;
+border:2px solid #555;border-radius:12px;background:#24272d}
+#cuebar.loaded{display:flex}
+#cuebar .names{flex:1 1 auto;min-width:0}
+.cueline{display:flex;align-items:baseline;gap:8px;font-size:20px;line-height:1.3}
+.cueline b{flex:none;width:52px;font-size:13px;color:#999}
+.cueline span{min-width:0;overflow:hidden;text-overflow:ellipsis;white-space:nowrap}
+#cuecurrent{color:#fff;font-weight:bold}
+#cuestatus{min-height:1.2em;font-size:14px;color:#8c8;overflow:hidden;text-overflow:ellipsis;
+white-space:nowrap}
+#cuebar[data-phase=stopped] #cuestatus{color:#fb4}
+#cuego{min-width:150px;min-height:84px;font-size:34px;background:#064;border-color:#3c8}
+#cuego:disabled{background:#33363d;border-color:#555;color:#888}
+.cuesmall{display:flex;flex-direction:column;gap:6px}
+.cuesmall button{min-width:76px;min-height:40px;font-size:16px}
 @media (min-width:1000px) and (min-height:600px){
 button{min-width:112px;min-height:76px;font-size:24px}
 .label{width:110px;font-size:17px}
@@ -48,11 +64,24 @@ h1{font-size:19px;margin:0 0 4px}
 #controls .group+.group{flex-grow:3}
 .volumes{flex-direction:column;gap:4px}
 .volumes label{display:flex;align-items:center;gap:8px}
-.volumes input[type=range]{flex:1;width:auto}}
+.volumes input[type=range]{flex:1;width:auto}
+#cuebar{flex-wrap:wrap;gap:6px;padding:6px 8px}
+#cuebar .names{flex:1 1 100%}
+.cueline{font-size:17px}
+#cuego{flex:2 1 0;min-width:0;min-height:64px;font-size:28px}
+.cuesmall{flex:1 1 0;flex-direction:row}
+.cuesmall button{flex:1 1 0;min-width:0;min-height:64px;padding:0 2px}}
 </style></head>
 <body>
 <header><h1 id="name">VA_ZERIDIVE</h1><span id="status">connecting…</span></header>
 <div id="message"></div>
+<div id="cuebar"><div class="names">
+ <div class="cueline"><b>NOW</b><span id="cuecurrent"></span></div>
+ <div class="cueline"><b>NEXT</b><span id="cuenext"></span></div>
+ <div id="cuestatus"></div></div>
+ <button data-send="cue/go" id="cuego">GO</button>
+ <div class="cuesmall"><button data-send="cue/skip" id="cueskip">Skip</button>
+ <button data-send="cue/stop" id="cuestop">Stop</button></div></div>
 <div class="row"><span class="label">PROGRAM</span><div class="group" id="pgm"></div></div>
 <div class="row"><span class="label">PREVIEW</span><div class="group" id="pvw"></div></div>
 <div class="row" id="controls"><span class="label"></span>
@@ -104,6 +133,21 @@ for (const channel of [1, 2]) {
   slider.addEventListener("change", () => { heldSlider = null; send("volume/" + channel + "/" + slider.value); });
 }
 function lamp(key, kind, on) { key.classList.toggle(kind, on); }
+// The names are the cue file's: text, never markup.
+function showCue(cue) {
+  const bar = document.getElementById("cuebar");
+  const loaded = cue != null && cue.phase !== "empty";
+  bar.classList.toggle("loaded", loaded);
+  if (!loaded) return;
+  bar.dataset.phase = cue.phase;
+  document.getElementById("cuecurrent").textContent = cue.current ? cue.current.name : "\u2014";
+  document.getElementById("cuenext").textContent = cue.next ? cue.next.name : "\u2014";
+  const said = {ready: "ready: GO starts the next cue",
+                running: "running" + (cue.step == null ? "" : ", step " + (cue.step + 1)),
+                stopped: cue.reason || "stopped", done: "the cue list has ended"};
+  document.getElementById("cuestatus").textContent = cue.list + ": " + (said[cue.phase] || cue.phase);
+  document.getElementById("cuego").disabled = cue.phase === "running" || cue.phase === "done";
+}
 function show(message) {
   last = message;
   document.getElementById("name").textContent = message.name || "VA_ZERIDIVE";
@@ -118,6 +162,7 @@ function show(message) {
   }
   document.getElementById("message").textContent =
     message.unconfirmed ? "not confirmed: " + message.unconfirmed : "";
+  showCue(message.cue);
   const state = message.state;
   if (!state) return;
   document.querySelectorAll("button[data-bus]").forEach((key) => {

@@ -40,6 +40,7 @@ struct WebServer::Impl {
 
     // The I/O thread's own.
     std::string record_json;  // empty until the first read
+    std::string cue_json;     // empty until the first
     std::string page_message = R"({"type":"state","online":false,"state":null})";
     std::uint64_t next_call = 0;
     std::map<std::uint64_t, std::function<void(const WebAnswer&)>> waiting;

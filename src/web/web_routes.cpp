@@ -59,6 +59,7 @@ Route RouteOf(std::string_view method, std::string_view target, const CommandOff
     if (!path.starts_with(kApiPrefix)) return {};
     const std::string_view rest = path.substr(kApiPrefix.size());
     if (rest == "state") return Only(method, "GET", Route::Kind::kState);
+    if (rest == "cue") return Only(method, "GET", Route::Kind::kCue);
     if (rest == "login") return Only(method, "POST", Route::Kind::kLogin);
     std::vector<std::string> words = SplitCommand(rest, offered);
     if (words.empty()) return {};

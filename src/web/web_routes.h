@@ -1,6 +1,6 @@
 // What an HTTP request asks for, from its method and target alone: one of
-// the built-in pages, the state, a command for the switcher, the PIN, or the
-// WebSocket. Nothing else is served.
+// the built-in pages, the state, the cue show, a command for the switcher,
+// the PIN, or the WebSocket. Nothing else is served.
 #pragma once
 
 #include <functional>
@@ -22,6 +22,7 @@ struct Route {
     enum class Kind {
         kPage,         // GET a built-in page
         kState,        // GET /api/state
+        kCue,          // GET /api/cue
         kCommand,      // POST /api/WORD[/ARG...]: words
         kLogin,        // POST /api/login with the PIN as its body
         kWebSocket,    // GET /ws, upgraded

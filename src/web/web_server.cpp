@@ -91,6 +91,10 @@ void WebServer::PublishState(std::string record_json, std::string page_message) 
                });
 }
 
+void WebServer::PublishCue(std::string cue_json) {
+    asio::post(impl_->io, [this, json = std::move(cue_json)] { impl_->cue_json = json; });
+}
+
 WebRefusals WebServer::TakeRefusals() {
     const std::scoped_lock lock(impl_->mutex);
     return std::exchange(impl_->refusals, {});

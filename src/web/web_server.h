@@ -132,6 +132,9 @@ class WebServer {
     // The switcher's record as JSON for GET /api/state (503 until the
     // first), and the pages' message, pushed to every page open.
     void PublishState(std::string record_json, std::string page_message);
+    // The cue show as JSON for GET /api/cue; 404 until the first, for a
+    // user that runs no cue lists.
+    void PublishCue(std::string cue_json);
     WebRefusals TakeRefusals();
     // What was refused in a way worth a line, each naming the peer. What a
     // line holds of a request is as received, each part cut to

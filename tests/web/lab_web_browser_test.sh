@@ -5,7 +5,9 @@
 # tap on PGM 3 sends the panel key's frame and lights PGM 3 once the switcher
 # shows it, a change on the simulator's front panel appears, on a phone each
 # source row stays one line and nothing scrolls sideways (the tablet's layout
-# as it was), a tally page turns red and green, another site's page gets no
+# as it was), a tally page turns red and green, a cue list loaded over OSC
+# shows the cue bar above the keys and its GO sends the first cue's step to
+# the simulator, another site's page gets no
 # WebSocket, the 9th connection from one address is refused, an open tally page shows it has
 # lost the bridge when serve stops; then serve again with --web-pin: a tally
 # page and the panel ask for the PIN without knocking again and again, say
@@ -55,7 +57,8 @@ log=$work/serve.log
 start_serve() {
   local serve_log=$1
   shift
-  "$VAZ_CTL" --device SIM1 serve --web-port $kWebPort --follow 200 "$@" 2>"$serve_log" &
+  VAZ_DATA_DIR="$work/data" "$VAZ_CTL" --device SIM1 serve --web-port $kWebPort --follow 200 \
+    "$@" 2>"$serve_log" &
   serve_pid=$!
   for ((i = 0; i < 200; i++)); do
     grep -qF "the switcher answers" "$serve_log" && break
@@ -84,22 +87,37 @@ stop_serve() {
   serve_pid=""
 }
 
+# serve's cue list: its first cue's name is markup the page must show as text.
+mkdir -p "$work/data/cues"
+cat >"$work/data/cues/walkin.json" <<'EOF'
+{"version": 1, "name": "Sunday", "cues": [
+  {"name": "<b>Walk-in</b>", "steps": [{"pvw": "2"}]},
+  {"name": "Sermon", "steps": [{"pvw": "3"}]}]}
+EOF
 start_serve "$log"
 
-# PGM 3 as the panel's key sends it to SIM1 (type 0x42, id 1): A5 6C, length
-# 21, type, id, 01, nine zeros, code 0x80, 3, the 16-bit sum, AE.
-pgm3="to=${ips[0]} len=21 A5 6C 15 00 42 01 01 00 00 00 00 00 00 00 00 00 80 03 $(
-  sum=$((0xA5 + 0x6C + 0x15 + 0x42 + 0x01 + 0x01 + 0x80 + 0x03))
-  printf '%02X %02X' $((sum & 0xFF)) $((sum >> 8))
-) AE"
+# A key's frame as the panel sends it to SIM1 (type 0x42, id 1): A5 6C,
+# length 21, type, id, 01, nine zeros, the code, its value, the 16-bit sum, AE.
+key_frame() {
+  local code=$1 value=$2
+  local sum=$((0xA5 + 0x6C + 0x15 + 0x42 + 0x01 + 0x01 + code + value))
+  printf 'to=%s len=21 A5 6C 15 00 42 01 01 00 00 00 00 00 00 00 00 00 %02X %02X %02X %02X AE' \
+    "${ips[0]}" "$code" "$value" $((sum & 0xFF)) $((sum >> 8))
+}
+pgm3=$(key_frame 0x80 3)
+pvw2=$(key_frame 0x81 2)
 screenshots=()
 [ -n "${VAZ_WEB_SCREENSHOTS:-}" ] && screenshots=(--screenshots "$VAZ_WEB_SCREENSHOTS")
 /usr/bin/python3 "$here/web_browser_check.py" "http://127.0.0.1:$kWebPort" "${screenshots[@]}" \
-  --serve-pid "$serve_pid"
+  --cue-list walkin --serve-pid "$serve_pid"
 browser_failures=$?
 check "every check in the browser passed" 0 $browser_failures
 check "the tap on PGM 3 sent the panel key's frame once" 1 "$(grep -cF -- "$pgm3" "$VAZ_SIM_LOG")"
 check "serve logged the page's tap" 1 "$(grep -c "web: 202 PGM 3 from 127.0.0.1" "$log")"
+check "the cue list was loaded over OSC" 1 \
+  "$(grep -cE 'osc 127\.0\.0\.1:[0-9]+: /vaz/cue/load "walkin": loading the cue list' "$log")"
+check "serve logged the page's GO" 1 "$(grep -c "web: 202 CUE GO from 127.0.0.1" "$log")"
+check "the GO sent the first cue's step, PVW 2, once" 1 "$(grep -cF -- "$pvw2" "$VAZ_SIM_LOG")"
 check "serve logged the other site's WebSocket" 1 \
   "$(grep -cE "web: refused GET /ws from 127.0.0.1: Origin http://127.0.0.1:[0-9]+ is not this host 127.0.0.1:$kWebPort$" "$log")"
 stop_serve by-browser

@@ -5,7 +5,11 @@ Run by lab_web_browser_test.sh inside the lab, against vaz-ctl serve on
 127.0.0.1:PORT and a simulated switcher. One line a check, "ok" or "FAIL";
 the exit status is the number of failures (capped at 100). With
 --screenshots DIR it also saves the panel (at a phone's, a small phone's
-and a tablet's size), a tally page and the PIN form there. With --pin PIN,
+and a tablet's size), a tally page, the cue bar (at a tablet's and a phone's
+size) and the PIN form there. With --cue-list NAME, the list of that name
+in serve's cues folder is loaded over OSC (--osc-port), and the cue bar is
+checked: shown above the keys with the names as text, and its GO runs the
+first cue. With --pin PIN,
 serve asks for that PIN, and only the PIN is checked, each page in a fresh
 browser; with --lock-out as well, only the lock-out's messages, after wrong
 PINs on serve and for each kind of lock-out answer from a stand-in. With --serve-pid PID, serve is stopped by Ctrl-C at the end, and an
@@ -16,6 +20,7 @@ import http.server
 import os
 import re
 import signal
+import socket
 import sys
 import threading
 import time
@@ -187,6 +192,90 @@ def check_panel_layouts(driver, base, screenshots):
             driver.save_screenshot(
                 os.path.join(screenshots, f"screenshot-web-panel-{width}x{height}.png"))
     driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+def osc_message(address, text):
+    """One OSC message with one string argument, as a show-control desk sends it."""
+    def padded(value):
+        data = value.encode() + b"\0"
+        return data + b"\0" * (-len(data) % 4)
+    return padded(address) + padded(",s") + padded(text)
+
+
+# Where the cue bar lies against the keys and its window, and what its names hold.
+MEASURE_CUE_BAR = """
+const box = (element) => element.getBoundingClientRect();
+const bar = document.getElementById("cuebar");
+const keys = ["cuego", "cueskip", "cuestop"].map((id) => box(document.getElementById(id)));
+return {
+  shown: getComputedStyle(bar).display !== "none",
+  barBottom: box(bar).bottom,
+  keysTop: box(document.getElementById("pgm")).top,
+  go: [box(document.getElementById("cuego")).width, box(document.getElementById("cuego")).height],
+  small: keys.slice(1).map((key) => key.height),
+  leftmost: Math.min(...keys.map((key) => key.left)),
+  rightmost: Math.max(...keys.map((key) => key.right)),
+  scrollWidth: document.documentElement.scrollWidth,
+  innerWidth: window.innerWidth,
+};
+"""
+
+# (width, height, a phone's browser): a tablet and a phone.
+CUE_BAR_SIZES = [(1024, 768, False), (390, 844, True)]
+
+
+def cue_text(driver, which):
+    return driver.find_element(By.ID, "cue" + which).text
+
+
+def check_cue_bar(driver, base, osc_port, cue_list, screenshots):
+    driver.get(base + "/")
+    waits_for(driver, "with no cue list loaded the cue bar is hidden",
+              lambda d: not d.find_element(By.ID, "cuebar").is_displayed()
+              and d.find_element(By.ID, "status").text == "answering")
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as desk:
+        desk.sendto(osc_message("/vaz/cue/load", cue_list), ("127.0.0.1", osc_port))
+    waits_for(driver, "a list loaded over OSC shows the cue bar with the first cue next",
+              lambda d: d.find_element(By.ID, "cuebar").is_displayed()
+              and cue_text(d, "next") == "<b>Walk-in</b>")
+    check("a cue's name is shown as text, never as markup",
+          driver.execute_script("return document.querySelectorAll('#cuenext *').length") == 0)
+    for width, height, phone in CUE_BAR_SIZES:
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": width, "height": height, "deviceScaleFactor": 1,
+                                "mobile": phone})
+        driver.get(base + "/")
+        waits_for(driver, f"at {width}x{height} the cue bar is shown",
+                  lambda d: d.find_element(By.ID, "cuebar").is_displayed()
+                  and cue_text(d, "next") == "<b>Walk-in</b>")
+        bar = driver.execute_script(MEASURE_CUE_BAR)
+        check(f"at {width}x{height} the cue bar lies above the keys"
+              f" ({bar['barBottom']:.0f} above {bar['keysTop']:.0f})",
+              bar["barBottom"] <= bar["keysTop"])
+        check(f"at {width}x{height} GO is the largest of the bar's keys ({bar['go']},"
+              f" Skip and Stop {bar['small']})",
+              bar["go"][1] >= 64 and bar["go"][0] >= 120
+              and all(bar["go"][1] >= small for small in bar["small"]))
+        check(f"at {width}x{height} GO, Skip and Stop lie within the width"
+              f" ({bar['leftmost']:.0f} to {bar['rightmost']:.0f}), nothing scrolls sideways"
+              f" (scrollWidth {bar['scrollWidth']})",
+              bar["leftmost"] >= 0 and bar["rightmost"] <= width
+              and bar["scrollWidth"] <= bar["innerWidth"])
+        if screenshots:
+            driver.save_screenshot(
+                os.path.join(screenshots, f"screenshot-web-cue-{width}x{height}.png"))
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    driver.get(base + "/")
+    waits_for(driver, "the cue bar is back at the window's size",
+              lambda d: d.find_element(By.ID, "cuego").is_enabled())
+    driver.find_element(By.ID, "cuego").click()
+    waits_for(driver, "GO runs the first cue: the bar names it now and the second next",
+              lambda d: cue_text(d, "current") == "<b>Walk-in</b>"
+              and cue_text(d, "next") == "Sermon")
+    waits_for(driver, "once a read proves its step, the cue has ended and the bar is ready",
+              lambda d: d.find_element(By.ID, "cuebar").get_attribute("data-phase") == "ready")
+    if screenshots:
+        driver.save_screenshot(os.path.join(screenshots, "screenshot-web-cue-after-go.png"))
 
 
 def pin_form_shown(driver):
@@ -373,6 +462,8 @@ def main():
                         help="with --pin: only that wrong PINs lead to the lock-out")
     parser.add_argument("--serve-pid", type=int,
                         help="serve's process, stopped by Ctrl-C at the end for the tally's lost state")
+    parser.add_argument("--cue-list", help="a cue list in serve's cues folder, for the cue bar")
+    parser.add_argument("--osc-port", type=int, default=9000, help="serve's OSC port")
     args = parser.parse_args()
 
     if args.pin:
@@ -423,6 +514,8 @@ def main():
         front_panel("set pvwCh 1")
         waits_for(driver, "the tally page of input 4 goes dark when it leaves preview",
                   lambda d: not {"program", "preview"} & set(body_class(d)))
+        if args.cue_list:
+            check_cue_bar(driver, args.base, args.osc_port, args.cue_list, args.screenshots)
         check_origin_and_connections(driver, args.base)
         if args.serve_pid:
             check_lost_bridge(driver, args.base, args.serve_pid)

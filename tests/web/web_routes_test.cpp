@@ -37,6 +37,10 @@ TEST(WebRoutes, EachPathHasOneRouteAndNothingElseIsServed) {
         {"GET", "/tally/5", Route::Kind::kNotFound, {}},
         {"GET", "/ws", Route::Kind::kWebSocket, {}},
         {"GET", "/api/state", Route::Kind::kState, {}},
+        {"GET", "/api/cue", Route::Kind::kCue, {}},
+        {"POST", "/api/cue", Route::Kind::kWrongMethod, {}},
+        {"POST", "/api/cue/go", Route::Kind::kCommand, {"cue", "go"}},
+        {"GET", "/api/cue/go", Route::Kind::kWrongMethod, {}},
         {"POST", "/api/login", Route::Kind::kLogin, {}},
         {"POST", "/api/pgm/3", Route::Kind::kCommand, {"pgm", "3"}},
         {"POST", "/api/volume/1/50", Route::Kind::kCommand, {"volume", "1", "50"}},
@@ -81,6 +85,7 @@ TEST(WebRoutes, ACommandIsOneOnlyWhenItsFirstWordIsOffered) {
         << "no method to suggest for what is not offered";
     EXPECT_TRUE(web::CommandWordsOf("pgm/3", none).empty());
     EXPECT_EQ(web::RouteOf("GET", "/api/state", none).kind, Route::Kind::kState);
+    EXPECT_EQ(web::RouteOf("GET", "/api/cue", none).kind, Route::Kind::kCue);
     EXPECT_EQ(web::RouteOf("POST", "/api/login", none).kind, Route::Kind::kLogin);
 }
 

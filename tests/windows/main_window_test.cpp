@@ -131,7 +131,7 @@ TEST_F(HubFixture, AltSpaceOpensTheWindowMenuAtTheTopLeft) {
         menu->close();
     });
     QTest::keyClick(hub.get(), Qt::Key_Space, Qt::AltModifier);
-    EXPECT_EQ(entries.size(), 9) << entries.join(", ").toStdString();
+    EXPECT_EQ(entries.size(), 11) << entries.join(", ").toStdString();
     EXPECT_TRUE(entries.contains(LoadResourceString(IDS_ABOUTBOX)));
     // (where the style puts a menu opened at the corner: a few pixels in)
     EXPECT_LE((at - hub->mapToGlobal(QPoint(0, 0))).manhattanLength(), 4);
