@@ -84,8 +84,13 @@ void EdlWriter::Add(const AsRunLine& line) {
             if (previous_ && previous_->change == kAutoEndChange && previous_->time == line.time &&
                 !event.from_reel.empty()) {
                 event.dissolve_ms = Milliseconds(previous_->value);
+                // The read shows where the AUTO ended: it began its length before,
+                // and never before the event it leaves.
+                if (event.dissolve_ms) {
+                    event.start_ms = std::max(pending_->start_ms, ms - *event.dissolve_ms);
+                }
             }
-            if (pending_) WriteEvent(*pending_, ms);
+            if (pending_) WriteEvent(*pending_, event.start_ms);
             pending_ = std::move(event);
         } else {
             ++summary_.unknown_sources;

@@ -1,7 +1,8 @@
 // The program row of one switcher's day as a CMX3600 edit decision list:
 // each program source change an event (reels IN1..IN4 and BAR, track V), a
 // cut, or a dissolve when an AUTO made it (the change in the read that
-// showed the AUTO end), its frames the AUTO's length. Source and record
+// showed the AUTO end), its frames the AUTO's length, beginning that length
+// before the read that showed it ended. Source and record
 // timecodes are both the time of day, at the frame rate of the output
 // format the lines name (1080i60 at 30, 1080i50 at 25); each event ends
 // where the next begins, the last at the last line's time.

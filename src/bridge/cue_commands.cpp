@@ -26,9 +26,10 @@ std::optional<CueAnswer> NotInPhase(Phase phase, CueWord word) {
             if (word != CueWord::kLoad) return CueAnswer{409, "the cue list has ended"};
             return std::nullopt;
         case Phase::kReady:
-        case Phase::kStopped:
-            // The run has stopped already, or not begun.
+            // The run has not begun.
             if (word == CueWord::kStop) return CueAnswer{409, "no cue is running"};
+            return std::nullopt;
+        case Phase::kStopped:
             return std::nullopt;
     }
     return std::nullopt;

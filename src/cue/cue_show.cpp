@@ -117,6 +117,10 @@ std::optional<std::string> CueShow::Skip() {
 }
 
 void CueShow::Stop() {
+    if (state_.phase == Phase::kStopped) {
+        EndStoppedRun();
+        return;
+    }
     if (state_.phase != Phase::kRunning) return;
     runner_.Stop();
     if (task_ != nullptr) sender_.WithdrawSteps(task_);
@@ -195,6 +199,23 @@ void CueShow::CueEnded() {
     if (std::optional<std::string> why = StartCue(after, 0, false)) {
         Tell(CueLabel(after, next) + " did not start: " + *why);
     }
+}
+
+void CueShow::EndStoppedRun() {
+    const int after = state_.current + 1;
+    Tell(CueLabel(state_.current, list_.cues[static_cast<std::size_t>(state_.current)]) +
+         " ended where it stopped");
+    if (after >= static_cast<int>(list_.cues.size())) {
+        state_.phase = Phase::kDone;
+        state_.step = -1;
+        state_.next = -1;
+        state_.stop = ShowState::Stop::kNone;
+        state_.reason.clear();
+        Tell("the cue list has ended");
+    } else {
+        ReadyAt(after);
+    }
+    Changed();
 }
 
 void CueShow::CueStopped(const std::string& reason) {

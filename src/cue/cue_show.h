@@ -91,7 +91,9 @@ class CueShow : private session::SessionObserver {
     // Stopped at a step: goes on with the step after it. Ready: the next cue
     // is passed over. Why not otherwise.
     std::optional<std::string> Skip();
-    // Ends the run: nothing more is sent; a step under way is not waited for.
+    // A cue running stops where it is: nothing more is sent, a step under
+    // way is not waited for, and GO would take it up again. Stopped
+    // already, the run ends there: GO starts the cue after it.
     void Stop();
 
     const ShowState& state() const { return state_; }
@@ -112,6 +114,8 @@ class CueShow : private session::SessionObserver {
     // Its steps have all been done or passed over: the next begins, or waits.
     void CueEnded();
     void CueStopped(const std::string& reason);
+    // Stop once stopped: the run ends there.
+    void EndStoppedRun();
     void StepBegun(int step);
     void Tell(const std::string& line) const;
     void Changed() const;

@@ -563,6 +563,11 @@ TEST_F(CueShowTest, StopEndsTheRunWithNothingMoreSent) {
     RunFor(10000);
     EXPECT_EQ(DatagramsSinceMark(), 0u);
     EXPECT_EQ(OnAir(), PowerOn());
+    // Stopped, Stop ends the run there: its last cue, so the list has ended.
+    show.Stop();
+    EXPECT_EQ(show.state().phase, Phase::kDone);
+    EXPECT_EQ(show.Go(), "the cue list has ended");
+    EXPECT_EQ(DatagramsSinceMark(), 0u);
 }
 
 // A follow cue is rehearsed from the state the cue before would leave (the
