@@ -25,6 +25,8 @@ CueShow::~CueShow() {
 }
 
 void CueShow::OnRequestSent(const devlink::OperatorRequest& request, bool sent) {
+    // Whoever sent it, the switcher may no longer be as read.
+    recent_read_.reset();
     if (task_ != nullptr) task_->OnRequestSent(request, sent);
 }
 
@@ -33,8 +35,21 @@ void CueShow::OnRecordRead(const session::RecordRead& read) {
     if (read.outcome != devlink::StateRead::kNoLink) {
         read_may_be_late_ =
             read.outcome != devlink::StateRead::kTaken || read.took_ms > session::kPromptAnswerMs;
+        if (read.outcome == devlink::StateRead::kTaken && !read_may_be_late_ && !may_be_late) {
+            recent_read_ = read.record;
+            recent_read_ms_ = session_.system().TickMs();
+        } else {
+            recent_read_.reset();
+        }
     }
     if (task_ != nullptr) task_->OnRecordRead(read, may_be_late);
+}
+
+std::optional<devlink::SwitcherAllData> CueShow::RecentRead() const {
+    if (!recent_read_ || session_.system().TickMs() - recent_read_ms_ > session::kActWithinMs) {
+        return std::nullopt;
+    }
+    return recent_read_;
 }
 
 void CueShow::Load(CueList list, std::string file) {

@@ -120,6 +120,9 @@ class CueShow : private session::SessionObserver {
     void Tell(const std::string& line) const;
     void Changed() const;
     void ReadyAt(int cue);
+    // The switcher as a read showed it surely and lately, nothing sent since:
+    // a cue's first value may go at once from it, as a key would.
+    std::optional<devlink::SwitcherAllData> RecentRead() const;
 
     session::SwitcherSession& session_;
     StepSender& sender_;
@@ -138,6 +141,8 @@ class CueShow : private session::SessionObserver {
     // The next answer may be an earlier read's: the last read went
     // unanswered or was answered slowly.
     bool read_may_be_late_ = false;
+    std::optional<devlink::SwitcherAllData> recent_read_;
+    std::uint32_t recent_read_ms_ = 0;
 };
 
 }  // namespace cue

@@ -164,7 +164,16 @@ void CueShow::CueTask::BeginStep() {
             return;
         case Kind::kKey:
             // A key is judged against a read of this task's, a CUT or AUTO
-            // against one right before it.
+            // against one right before it. A value may start from a sure
+            // read of the session's own, lately and with nothing sent since,
+            // so that GO sends it at once as a key does.
+            if (!last_read_ && !NeedsStartingPoint(step())) {
+                // Not the mark other hands are told by: what changed before GO
+                // is nobody's doing in this cue.
+                if (const std::optional<devlink::SwitcherAllData> recent = show_.RecentRead()) {
+                    last_read_ = *recent;
+                }
+            }
             if (!last_read_ || (NeedsStartingPoint(step()) && !on_read_)) {
                 phase_ = Phase::kReadFirst;
                 ReadFirst();

@@ -29,6 +29,7 @@
 #include "power_on_record.h"
 #include "scene/scene_folder.h"
 #include "session/exchange_queue.h"
+#include "session/take_confirmation.h"
 
 namespace {
 
@@ -712,3 +713,35 @@ TEST_F(CueShowTest, UnderLossNoStepIsConfirmedThatNoReplyShowed) {
 }
 
 }  // namespace
+
+// GO sends a cue's first value at once, as a key does, when a sure read is
+// recent and nothing has been sent since; with none, or for a CUT (whose
+// starting point must be read right before it), the cue reads first.
+TEST_F(CueShowTest, AFirstValueGoesAtOnceFromARecentReadAndACutReadsFirst) {
+    struct Case {
+        const char* name;
+        const char* cues;
+        bool read_lately;
+        std::uint8_t first;  // the first datagram's code after GO
+    };
+    using namespace devlink;
+    for (const Case& one :
+         {Case{"a value after a recent read", R"([{"name": "A", "steps": [{"pgm": 3}]}])", true,
+               CMD_PGM},
+          Case{"a value with no recent read", R"([{"name": "A", "steps": [{"pgm": 3}]}])", false,
+               CMD_READ_STATE},
+          Case{"a cut after a recent read", R"([{"name": "A", "steps": [{"cut": true}]}])", true,
+               CMD_READ_STATE}}) {
+        SCOPED_TRACE(one.name);
+        switchers.at(0).SetState(PowerOn());
+        Load(one.cues);
+        ASSERT_EQ(session.Read(), devlink::StateRead::kTaken);
+        if (!one.read_lately) RunFor(session::kActWithinMs + 100);
+        Mark();
+        ASSERT_EQ(show.Go(), std::nullopt);
+        RunWhileRunning();
+        ASSERT_GT(DatagramsSinceMark(), 0u);
+        EXPECT_EQ(Code(network.sent()[network.sent().size() - DatagramsSinceMark()]), one.first);
+        EXPECT_EQ(show.state().phase, Phase::kDone) << show.state().reason;
+    }
+}
