@@ -10,52 +10,19 @@
 
 #include "cue_file_steps.h"
 #include "link/terminal_text.h"
+#include "scene/file_lines.h"
 
 namespace cue {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using scene::LineAt;
+using scene::LineCountingIterator;
 
 constexpr std::size_t kMaxShownKeyBytes = 40;
 constexpr std::size_t kMaxParserReasonBytes = 256;
 // volume [CHANNEL, LEVEL]: a longer list is refused at its third value.
 constexpr std::size_t kMaxListValues = 2;
-
-// Walks the text for the parser and counts the lines it has passed, so that
-// a refusal can name the line of the key or value it concerns. The line is
-// that of the last character read, as the scene file's reader has it, but
-// for a line's end: the parser reads one past a number, and a number that
-// ends its line is still on that line.
-class LineCountingIterator {
-  public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
-
-    LineCountingIterator(const char* begin, const char* at, int* line)
-        : begin_(begin), at_(at), line_(line) {}
-    reference operator*() const { return *at_; }
-    LineCountingIterator& operator++() {
-        if (at_ != begin_ && at_[-1] == '\n') ++*line_;
-        ++at_;
-        return *this;
-    }
-    LineCountingIterator operator++(int) {
-        LineCountingIterator before = *this;
-        ++*this;
-        return before;
-    }
-    friend bool operator==(const LineCountingIterator& a, const LineCountingIterator& b) {
-        return a.at_ == b.at_;
-    }
-
-  private:
-    const char* begin_;
-    const char* at_;
-    int* line_;
-};
 
 std::string NoCues() {
     return "no cues: a cue list holds 1 to " + std::to_string(kMaxCues);
@@ -398,11 +365,6 @@ class CueListReader final : public nlohmann::json_sax<Json> {
     int end_line_ = 1;
     std::size_t position_ = 0;
 };
-
-int LineAt(std::string_view text, std::size_t position) {
-    const std::size_t end = std::min(position, text.size());
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + end, '\n'));
-}
 
 }  // namespace
 

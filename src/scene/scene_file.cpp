@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "file_lines.h"
 #include "link/command_catalogue.h"
 #include "link/terminal_text.h"
 
@@ -18,37 +19,6 @@ using Json = nlohmann::ordered_json;
 constexpr std::size_t kMaxInformationBytes = 256;
 constexpr std::size_t kMaxShownKeyBytes = 40;
 constexpr int kJsonIndent = 2;
-
-// Walks the text for the parser and counts the lines it has passed, so that
-// a refusal can name the line of the key it concerns.
-class LineCountingIterator {
-  public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
-
-    LineCountingIterator(const char* at, int* line) : at_(at), line_(line) {}
-    reference operator*() const { return *at_; }
-    LineCountingIterator& operator++() {
-        if (*at_ == '\n') ++*line_;
-        ++at_;
-        return *this;
-    }
-    LineCountingIterator operator++(int) {
-        LineCountingIterator before = *this;
-        ++*this;
-        return before;
-    }
-    friend bool operator==(const LineCountingIterator& a, const LineCountingIterator& b) {
-        return a.at_ == b.at_;
-    }
-
-  private:
-    const char* at_;
-    int* line_;
-};
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
@@ -220,11 +190,6 @@ class SceneReader final : public nlohmann::json_sax<Json> {
     std::set<std::string> seen_;
 };
 
-int LineAt(std::string_view text, std::size_t position) {
-    const std::size_t end = std::min(position, text.size());
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + end, '\n'));
-}
-
 }  // namespace
 
 std::variant<Scene, SceneError> ReadScene(std::string_view text) {
@@ -239,8 +204,8 @@ std::variant<Scene, SceneError> ReadScene(std::string_view text) {
     }
     int line = 1;
     SceneReader reader(line);
-    const LineCountingIterator begin(text.data(), &line);
-    const LineCountingIterator end(text.data() + text.size(), &line);
+    const LineCountingIterator begin(text.data(), text.data(), &line);
+    const LineCountingIterator end(text.data(), text.data() + text.size(), &line);
     Json::sax_parse(begin, end, &reader);
     if (reader.error) {
         SceneError error = *reader.error;
