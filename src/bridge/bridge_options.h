@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "midi_options.h"
 #include "net/system.h"
 #include "web/web_server.h"
 
@@ -33,6 +34,8 @@ struct BridgeOptions {
     std::uint16_t web_port = 0;
     std::uint32_t web_bind = 0;  // host order; 0 for every IPv4 address
     web::PinCheck web_pin;       // none: no PIN asked
+    // A MIDI control surface: off while none.
+    std::optional<MidiSetup> midi;
 };
 
 // "A.B.C.D:PORT": an IPv4 address other than 0.0.0.0 and a port 1-65535.

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "link/terminal_text.h"
+#include "midi_bridge.h"
+#include "midi_wake.h"
 #include "session/take_confirmation.h"
 #include "session_bridge.h"
 #include "web_bridge.h"
@@ -14,7 +16,7 @@ namespace bridge {
 
 bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
                const std::function<bool()>& stop_requested, const BridgeLog& unbounded_log,
-               const SearchAgain& search_again) {
+               const SearchAgain& search_again, midiport::Ports* midi_ports) {
     const BridgeLog log = BoundedLog(unbounded_log);
     SessionIntake intake(session, log);
     SessionBridge bridge(intake, options, log);
@@ -28,12 +30,30 @@ bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
         web = std::make_unique<WebBridge>(intake, std::move(web_options), log);
         if (!web->Open()) return false;
     }
+    // A surface's messages wake the wait as a datagram does.
+    MidiWake midi_wake;
+    std::unique_ptr<MidiBridge> midi;
+    if (options.midi) {
+        if (const auto why = midi_wake.Open()) {
+            log("the MIDI wake cannot be had: " + devlink::TerminalSafe(*why));
+            return false;
+        }
+        midi = std::make_unique<MidiBridge>(intake, options.midi->map, *midi_ports,
+                                            options.midi->ports, log,
+                                            [&midi_wake] { midi_wake.Wake(); });
+        if (!midi->Open()) return false;
+    }
     // The web's commands and the OSC socket are looked at between exchanges.
     // The web's answers leave once the frames have, at the latest when the
     // session's next turn ends.
     const auto take_commands = [&] {
         bridge.OnOscReadable();
         if (web) web->CarryWaiting();
+        // Emptied first: a message after the take wakes the next wait.
+        if (midi) {
+            midi_wake.Empty();
+            midi->CarryWaiting();
+        }
     };
     // Without a window nobody sees a take go wrong: each is confirmed by a
     // read, mended where that does no harm, and told when it cannot be.
@@ -77,8 +97,9 @@ bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
         }
     }
     // A web command wakes the wait as an OSC datagram does.
-    const std::array<net::SocketHandle, 2> watched{bridge.OscSocket(),
-                                                   web ? web->WakeSocket() : net::kNoSocket};
+    const std::array<net::SocketHandle, 3> watched{bridge.OscSocket(),
+                                                   web ? web->WakeSocket() : net::kNoSocket,
+                                                   midi ? midi_wake.Socket() : net::kNoSocket};
     while (!stop_requested()) {
         run_due();
         if (stop_requested()) break;
@@ -88,6 +109,7 @@ bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
         take_commands();
     }
     session.ConfirmTakes({});
+    midi.reset();
     web.reset();
     log("stopped");
     return true;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "bridge.h"
+#include "midiport/midi_ports.h"
 #include "session/switcher_session.h"
 
 namespace bridge {
@@ -23,8 +24,10 @@ using SearchAgain = std::function<bool()>;
 // False when the bridge could not start (its OSC port is taken) or the
 // network failed during a search; it never ends for want of an answer from
 // the switcher.
+// With options.midi, the surface's ports are midi_ports' (not null then);
+// false too when one cannot be opened.
 bool RunBridge(session::SwitcherSession& session, const BridgeOptions& options,
                const std::function<bool()>& stop_requested, const BridgeLog& log,
-               const SearchAgain& search_again = {});
+               const SearchAgain& search_again = {}, midiport::Ports* midi_ports = nullptr);
 
 }  // namespace bridge

@@ -13,6 +13,8 @@ std::string AskerOf(const ShowRequest& request) {
             return "web";
         case Origin::kCue:
             return request.from;
+        case Origin::kMidi:
+            return "midi";
     }
     return {};
 }

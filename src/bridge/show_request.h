@@ -10,7 +10,7 @@
 
 namespace bridge {
 
-enum class Origin { kOsc, kWeb, kCue };
+enum class Origin { kOsc, kWeb, kCue, kMidi };
 
 // An argument as it came: a number, a real (a fader's), text or true/false.
 using RequestValue = std::variant<std::int64_t, double, std::string, bool>;
@@ -18,7 +18,7 @@ using RequestValue = std::variant<std::int64_t, double, std::string, bool>;
 struct ShowRequest {
     Origin origin = Origin::kOsc;
     // Who sent it, terminal-safe: "osc 10.0.0.5:53000", "10.0.0.7",
-    // "cue:Welcome/2".
+    // "cue:Welcome/2", "midi X-TOUCH MINI".
     std::string from;
     // The request as it came, terminal-safe and bounded, for the log:
     // "/vaz/pgm 3". Empty where the log names the outcome alone (the web).
@@ -27,8 +27,8 @@ struct ShowRequest {
     std::vector<RequestValue> arguments;
 };
 
-// Who a request's frame is by, for those who record it: "osc", "web", or a
-// cue's step ("cue:Welcome/2").
+// Who a request's frame is by, for those who record it: "osc", "web",
+// "midi", or a cue's step ("cue:Welcome/2").
 std::string AskerOf(const ShowRequest& request);
 
 // A web command's words (/api/pgm/3 is "pgm", "3"): the first is the word,

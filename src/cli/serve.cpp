@@ -2,6 +2,7 @@
 
 #include "asrun/as_run_log.h"
 #include "bridge/bridge_runner.h"
+#include "midiport/midi_ports.h"
 #include "process/stop_request.h"
 #include "run.h"
 #include "scene/last_known.h"
@@ -21,8 +22,12 @@ int Serve(session::SwitcherSession& session, const bridge::BridgeOptions& option
     const scene::LastKnownKeeper last_known(session, scene::DataFolder(), log);
     // What went on air, and at whose request.
     const asrun::AsRunLog as_run(session, scene::DataFolder(), log);
+    // The system's MIDI only when a surface is asked for.
+    const std::unique_ptr<midiport::Ports> midi_ports =
+        options.midi ? midiport::RealPorts("vaz-ctl") : nullptr;
     const bool ran = bridge::RunBridge(
-        session, options, [&stop] { return stop.Requested(); }, log, search_again);
+        session, options, [&stop] { return stop.Requested(); }, log, search_again,
+        midi_ports.get());
     return ran ? kDone : kNetworkFailed;
 }
 

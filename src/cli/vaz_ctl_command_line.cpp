@@ -2,9 +2,12 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <vector>
 
+#include "bridge/midi_options.h"
 #include "bridge/show_control_options.h"
+#include "midi/profiles.h"
 #include "vaz_version.h"
 
 namespace cli {
@@ -61,7 +64,30 @@ struct ServeOptions {
     CLI::App* app = nullptr;
     std::vector<const CLI::Option*> show_control;  // as bridge::ShowControlOptions()
     std::uint32_t follow_ms = bridge::kDefaultFollowMs;
+    // --midi-in, --midi-out, --midi-map and --midi-profile, as MidiOptions() lists them.
+    std::vector<std::string> midi_values = std::vector<std::string>(4);
+    std::vector<CLI::Option*> midi;
 };
+
+struct MidiOption {
+    std::string name, value_name, help;
+};
+
+// In ServeOptions::midi's order; the built-in maps by their own names.
+std::vector<MidiOption> MidiOptions() {
+    std::string profiles;
+    for (const midi::BuiltInProfile& profile : midi::BuiltInProfiles()) {
+        profiles += (profiles.empty() ? "" : ", ") + std::string(profile.name);
+    }
+    return {
+        {"--midi-in", "NAME",
+         "a MIDI control surface's input port, the first whose name contains NAME ('list' lists "
+         "the ports)"},
+        {"--midi-out", "NAME", "the surface's output port, for its lamps"},
+        {"--midi-map", "FILE", "the surface's map file (default: --midi-profile default)"},
+        {"--midi-profile", "NAME", "a built-in map: " + profiles},
+    };
+}
 
 void AddServe(CLI::App& app, ServeOptions& serve) {
     serve.app = app.add_subcommand(
@@ -79,6 +105,23 @@ void AddServe(CLI::App& app, ServeOptions& serve) {
         ->add_option("--follow", serve.follow_ms,
                      "read the state every MS ms (default 500; 0: only at start and on /vaz/sync)")
         ->type_name("MS");
+    for (const auto& [name, value_name, help] : MidiOptions()) {
+        const std::size_t index = serve.midi.size();
+        serve.midi.push_back(
+            serve.app->add_option(name, serve.midi_values[index], help)->type_name(value_name));
+    }
+}
+
+// The surface's setup, none without a port, or what is wrong; the map file
+// is read here, so that a bad one stops serve before anything is opened.
+std::variant<std::optional<bridge::MidiSetup>, std::string> MidiSetupOf(const ServeOptions& serve) {
+    bridge::MidiChoice choice;
+    const std::array<std::optional<std::string>*, 4> given{&choice.input, &choice.output,
+                                                           &choice.map_file, &choice.profile};
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (serve.midi[i]->count() > 0) *given[i] = serve.midi_values[i];
+    }
+    return bridge::MidiSetupOf(choice);
 }
 
 std::variant<bridge::BridgeOptions, UsageError> BridgeOptionsOf(const ServeOptions& serve) {
@@ -100,6 +143,11 @@ std::variant<bridge::BridgeOptions, UsageError> BridgeOptionsOf(const ServeOptio
     if (const auto problem = bridge::CheckShowControl(choice)) {
         return UsageError{"serve: " + *problem};
     }
+    auto midi = MidiSetupOf(serve);
+    if (const auto* problem = std::get_if<std::string>(&midi)) {
+        return UsageError{"serve: " + *problem};
+    }
+    choice.options.midi = std::get<std::optional<bridge::MidiSetup>>(std::move(midi));
     return choice.options;
 }
 
@@ -200,6 +248,9 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
         return invocation;
     }
     if (serve.app->parsed()) {
+        if (serve.midi[0]->count() > 0 && serve.midi_values[0] == bridge::kListMidiPorts) {
+            return Printout{bridge::ListedPorts(*midiport::RealPorts("vaz-ctl"))};
+        }
         auto options = BridgeOptionsOf(serve);
         if (const auto* error = std::get_if<UsageError>(&options)) return *error;
         invocation.kind = Invocation::Kind::kServe;
