@@ -21,9 +21,9 @@ using Kind = FileValue::Kind;
 
 using scene::LineAt;
 using scene::LineCountingIterator;
+using scene::ParserReason;
 
 constexpr std::size_t kMaxShownKeyBytes = 40;
-constexpr std::size_t kMaxParserReasonBytes = 256;
 // volume [CHANNEL, LEVEL]: a longer list is refused at its third value.
 constexpr std::size_t kMaxListValues = 2;
 
@@ -151,17 +151,6 @@ class MapReader final : public nlohmann::json_sax<Json> {
     bool version_seen() const { return version_seen_; }
 
   private:
-    // The parser's message, less its own heading ("[json.exception...]
-    // parse error at line 3, column 5: ").
-    static std::string ParserReason(std::string_view what) {
-        const std::size_t column = what.find("column");
-        if (column != std::string_view::npos) {
-            const std::size_t colon = what.find(": ", column);
-            if (colon != std::string_view::npos) what.remove_prefix(colon + 2);
-        }
-        return devlink::TerminalSafe(what.substr(0, kMaxParserReasonBytes));
-    }
-
     bool Refuse(int line, std::string reason) {
         error = MapError{line, std::move(reason)};
         return false;

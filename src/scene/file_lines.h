@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 namespace scene {
@@ -44,5 +45,9 @@ class LineCountingIterator {
 
 // The line, from 1, of the byte at position (the last line past the end).
 int LineAt(std::string_view text, std::size_t position);
+
+// The parser's message less its own heading ("[json.exception...] parse
+// error at line 3, column 5: "), cut short and made terminal-safe.
+std::string ParserReason(std::string_view what);
 
 }  // namespace scene

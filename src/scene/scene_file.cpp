@@ -112,17 +112,6 @@ class SceneReader final : public nlohmann::json_sax<Json> {
         static Given Other() { return {Kind::kOther, {}, 0}; }
     };
 
-    // The parser's message, less its own heading ("[json.exception...]
-    // parse error at line 3, column 5: ").
-    static std::string ParserReason(std::string_view what) {
-        const std::size_t column = what.find("column");
-        if (column != std::string_view::npos) {
-            const std::size_t colon = what.find(": ", column);
-            if (colon != std::string_view::npos) what.remove_prefix(colon + 2);
-        }
-        return devlink::TerminalSafe(what.substr(0, kMaxInformationBytes));
-    }
-
     bool Refuse(std::string reason) {
         error = SceneError{key_line_ > 0 ? key_line_ : line_, std::move(reason)};
         return false;
