@@ -31,6 +31,9 @@ fi
 # (as tests/midi_ports/jack_round_trip_test.sh does).
 exec 9</dev/shm
 flock -w 90 9 || { echo "FAIL another run held /dev/shm's lock for 90 s"; exit 1; }
+# shellcheck source=tests/support/jack_leftovers.sh
+. "$(dirname "$0")/../support/jack_leftovers.sh"
+remove_jack_leftovers
 
 work=$(mktemp -d /tmp/vaz-midi-lab.XXXXXX)
 export JACK_DEFAULT_SERVER="vaz-midi-lab-$$-${work##*.}"

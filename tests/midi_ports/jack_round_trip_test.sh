@@ -18,6 +18,9 @@ done
 # the folder itself, so nothing is created for it.
 exec 9</dev/shm
 flock -w 90 9 || { echo "FAIL another run held /dev/shm's lock for 90 s"; exit 1; }
+# shellcheck source=tests/support/jack_leftovers.sh
+. "$(dirname "$0")/../support/jack_leftovers.sh"
+remove_jack_leftovers
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vaz-midi-jack.XXXXXX")
 # The server and every client of this run meet by this name alone, and none
