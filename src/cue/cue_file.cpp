@@ -16,33 +16,17 @@ namespace cue {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using scene::HoldsControl;
 using scene::LineAt;
 using scene::LineCountingIterator;
 using scene::ParserReason;
+using scene::ShownKey;
 
-constexpr std::size_t kMaxShownKeyBytes = 40;
 // volume [CHANNEL, LEVEL]: a longer list is refused at its third value.
 constexpr std::size_t kMaxListValues = 2;
 
 std::string NoCues() {
     return "no cues: a cue list holds 1 to " + std::to_string(kMaxCues);
-}
-
-std::string ShownKey(std::string_view key) {
-    return devlink::TerminalSafe(key.substr(0, kMaxShownKeyBytes));
-}
-
-// C0 controls, DEL, and the C1 controls U+0080-U+009F (0xC2 0x80-0x9F in
-// UTF-8). The parser has refused text that is not valid UTF-8 already.
-bool HoldsControl(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7F) return true;
-        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // What each container of the file holds.

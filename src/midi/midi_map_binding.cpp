@@ -7,14 +7,16 @@
 
 #include "link/terminal_text.h"
 #include "link/value_codes.h"
+#include "scene/file_lines.h"
 
 namespace midi {
 namespace {
 
+using scene::ShownKey;
+
 using Kind = FileValue::Kind;
 using Control = ControlAddress::Control;
 
-constexpr std::size_t kMaxShownKeyBytes = 40;
 // "transition fade", "volume 2": far less than this.
 constexpr std::size_t kMaxLampBytes = 32;
 // Where a knob's or fader's value goes: "volume": [1, "value"].
@@ -36,10 +38,6 @@ const MessageKey* FindMessageKey(std::string_view key) {
     const auto found = std::find_if(kMessageKeys.begin(), kMessageKeys.end(),
                                     [key](const MessageKey& m) { return m.key == key; });
     return found == kMessageKeys.end() ? nullptr : &*found;
-}
-
-std::string ShownKey(std::string_view key) {
-    return devlink::TerminalSafe(key.substr(0, kMaxShownKeyBytes));
 }
 
 std::string Lower(std::string_view text) {

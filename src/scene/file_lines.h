@@ -46,6 +46,13 @@ class LineCountingIterator {
 // The line, from 1, of the byte at position (the last line past the end).
 int LineAt(std::string_view text, std::size_t position);
 
+// A key of the file as a refusal shows it: its first bytes, terminal-safe.
+std::string ShownKey(std::string_view key);
+
+// Whether UTF-8 text holds a control character: C0, DEL or C1 (U+0080 to
+// U+009F). The parser has refused text that is not valid UTF-8 already.
+bool HoldsControl(std::string_view utf8);
+
 // The parser's message less its own heading ("[json.exception...] parse
 // error at line 3, column 5: "), cut short and made terminal-safe.
 std::string ParserReason(std::string_view what);

@@ -17,7 +17,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kMaxInformationBytes = 256;
-constexpr std::size_t kMaxShownKeyBytes = 40;
 constexpr int kJsonIndent = 2;
 
 std::string Lower(std::string_view text) {
@@ -47,10 +46,6 @@ std::string WhatItTakes(const SceneSetting& setting) {
 bool TakesBooleans(const SceneSetting& setting) {
     return setting.toggles || setting.code == devlink::CMD_PIP ||
            setting.code == devlink::CMD_PIP_BOR_EN;
-}
-
-std::string ShownKey(std::string_view key) {
-    return devlink::TerminalSafe(key.substr(0, kMaxShownKeyBytes));
 }
 
 // The parser's events, checked as they come: the first fault stops it.
